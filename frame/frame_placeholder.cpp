@@ -1,0 +1,1 @@
+// The frame library needs one source before its own code arrives.

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs every Debian 12 package the project needs to build, test and run.
+# Idempotent: does nothing (and prints nothing) when all is installed.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgtk-3-dev libcairo2-dev libpango1.0-dev
+  libjpeg62-turbo-dev libpng-dev libgif-dev libtiff-dev libexiv2-dev
+  libx11-dev libxext-dev libxrandr-dev libxss-dev
+  fonts-dejavu-core fonts-liberation2 fonts-comic-neue fontconfig
+  xvfb xauth xdotool x11-utils imagemagick
+  libimage-exiftool-perl libjpeg-turbo-progs
+  clang libclang-rt-14-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+echo "install-deps: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
