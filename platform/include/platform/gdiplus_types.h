@@ -168,3 +168,23 @@ class Color {
 
 typedef Gdiplus::Status GpStatus;
 typedef Gdiplus::Unit GpUnit;
+
+typedef ULONG PROPID;
+
+// One metadata entry of an image: tag, length of the value in bytes, type
+// (the PropertyTagType values), value bytes (numbers little-endian).
+struct PropertyItem {
+  PROPID id;
+  ULONG length;
+  WORD type;
+  VOID* value;
+};
+
+#define PropertyTagTypeByte 1
+#define PropertyTagTypeASCII 2
+#define PropertyTagTypeShort 3
+#define PropertyTagTypeLong 4
+#define PropertyTagTypeRational 5
+#define PropertyTagTypeUndefined 7
+#define PropertyTagTypeSLONG 9
+#define PropertyTagTypeSRational 10
