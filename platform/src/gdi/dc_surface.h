@@ -20,6 +20,13 @@ cairo_surface_t* dc_surface(HDC dc);
 // The window a DC belongs to, or null.
 HWND dc_window(HDC dc);
 
+// The clip of a DC in its surface's pixels (the paint DC of BeginPaint is
+// clipped to the update rectangle); null clears it. Drawing through the DC
+// and GDI+ graphics made on it stay inside.
+void set_dc_clip_rect(HDC dc, const RECT* clip);
+// False when the DC has no clip (or is unknown).
+bool dc_clip_rect(HDC dc, RECT* clip);
+
 // The cairo image surface of a GDI bitmap (CreateCompatibleBitmap, LoadBitmap),
 // or null.
 cairo_surface_t* gdi_bitmap_surface(HBITMAP bitmap);
