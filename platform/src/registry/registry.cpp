@@ -1,0 +1,162 @@
+// Win32 registry calls over the per-user store file.
+#include <platform/registry.h>
+#include <platform/utf.h>
+
+#include <cstring>
+#include <memory>
+
+#include "core/handles.h"
+#include "registry/reg_file.h"
+
+using platform::reg::Loaded;
+using platform::reg::Store;
+using platform::reg::Value;
+
+namespace {
+
+struct OpenKey {
+  std::u16string path;
+  REGSAM access;
+};
+
+platform::HandleTable<OpenKey>& open_keys() {
+  static platform::HandleTable<OpenKey> table(0x00A10000);
+  return table;
+}
+
+LONG fail(LONG code) {
+  SetLastError(DWORD(code));
+  return code;
+}
+
+bool has_line_break(std::u16string_view s) {
+  return s.find(u'\n') != std::u16string_view::npos || s.find(u'\r') != std::u16string_view::npos;
+}
+
+// Root path of a predefined key, or of an open key.
+const OpenKey* key_of(HKEY key) {
+  static const OpenKey classes_root{u"HKEY_CLASSES_ROOT", KEY_ALL_ACCESS};
+  static const OpenKey current_user{u"HKEY_CURRENT_USER", KEY_ALL_ACCESS};
+  if (key == HKEY_CLASSES_ROOT) return &classes_root;
+  if (key == HKEY_CURRENT_USER) return &current_user;
+  return open_keys().get(key);
+}
+
+// The full path of sub_key below key; empty components are dropped.
+LONG sub_path(HKEY key, LPCWSTR sub_key, std::u16string* out) {
+  const OpenKey* parent = key_of(key);
+  if (!parent) return ERROR_INVALID_HANDLE;
+  std::u16string_view sub = sub_key ? std::u16string_view(sub_key) : std::u16string_view();
+  if (has_line_break(sub)) return ERROR_INVALID_PARAMETER;
+  *out = parent->path;
+  size_t i = 0;
+  while (i < sub.size()) {
+    size_t j = sub.find(u'\\', i);
+    if (j == std::u16string_view::npos) j = sub.size();
+    if (j > i) {
+      *out += u'\\';
+      out->append(sub.substr(i, j - i));
+    }
+    i = j + 1;
+  }
+  return ERROR_SUCCESS;
+}
+
+bool is_root(std::u16string_view path) { return path.find(u'\\') == std::u16string_view::npos; }
+
+std::u16string value_name(LPCWSTR name) { return name ? std::u16string(name) : std::u16string(); }
+
+LONG hand_out(std::u16string path, REGSAM access, PHKEY result) {
+  *result = open_keys().add<HKEY>(std::make_unique<OpenKey>(OpenKey{std::move(path), access}));
+  return ERROR_SUCCESS;
+}
+
+}  // namespace
+
+LONG RegCreateKeyExW(HKEY key, LPCWSTR sub_key, DWORD, LPWSTR, DWORD, REGSAM access, const SECURITY_ATTRIBUTES*,
+                     PHKEY result, LPDWORD disposition) {
+  if (!result) return fail(ERROR_INVALID_PARAMETER);
+  std::u16string path;
+  if (LONG e = sub_path(key, sub_key, &path)) return fail(e);
+
+  bool created = false;
+  if (!is_root(path) && !platform::reg::load_store().store.exists(path)) {
+    LONG e = platform::reg::update_store([&](Loaded& current, bool& write) {
+      if (current.store.exists(path)) return ERROR_SUCCESS;
+      created = true;
+      current.store.create(path);
+      // A file that could not be read stays as it is until a value is written.
+      write = current.healthy;
+      return ERROR_SUCCESS;
+    });
+    if (e) return fail(e);
+  }
+  if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+  return hand_out(std::move(path), access, result);
+}
+
+LONG RegOpenKeyExW(HKEY key, LPCWSTR sub_key, DWORD, REGSAM access, PHKEY result) {
+  if (!result) return fail(ERROR_INVALID_PARAMETER);
+  std::u16string path;
+  if (LONG e = sub_path(key, sub_key, &path)) return fail(e);
+  if (!is_root(path) && !platform::reg::load_store().store.exists(path)) return fail(ERROR_FILE_NOT_FOUND);
+  return hand_out(std::move(path), access, result);
+}
+
+LONG RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD size) {
+  const OpenKey* k = key_of(key);
+  if (!k) return fail(ERROR_INVALID_HANDLE);
+  if (data && !size) return fail(ERROR_INVALID_PARAMETER);
+  if (!(k->access & KEY_QUERY_VALUE)) return fail(ERROR_ACCESS_DENIED);
+  Loaded loaded = platform::reg::load_store();
+  const Value* v = loaded.store.value(k->path, value_name(name));
+  if (!v) return fail(ERROR_FILE_NOT_FOUND);
+  if (type) *type = v->type;
+  if (!size) return ERROR_SUCCESS;
+  const DWORD needed = DWORD(v->data.size());
+  if (data) {
+    if (*size < needed) {
+      *size = needed;
+      return fail(ERROR_MORE_DATA);
+    }
+    if (needed) memcpy(data, v->data.data(), needed);
+  }
+  *size = needed;
+  return ERROR_SUCCESS;
+}
+
+LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data, DWORD size) {
+  const OpenKey* k = key_of(key);
+  if (!k) return fail(ERROR_INVALID_HANDLE);
+  if (!data && size) return fail(ERROR_NOACCESS);
+  if (!(k->access & KEY_SET_VALUE)) return fail(ERROR_ACCESS_DENIED);
+  if (is_root(k->path)) return fail(ERROR_ACCESS_DENIED);  // roots hold keys only
+  Value v{value_name(name), type, std::vector<uint8_t>(data, data + size)};
+  if (has_line_break(v.name)) return fail(ERROR_INVALID_PARAMETER);
+  const std::u16string path = k->path;
+  LONG e = platform::reg::update_store([&](Loaded& current, bool& write) {
+    current.store.set_value(path, std::move(v));
+    write = true;
+    return ERROR_SUCCESS;
+  });
+  return e ? fail(e) : ERROR_SUCCESS;
+}
+
+LONG RegDeleteValueW(HKEY key, LPCWSTR name) {
+  const OpenKey* k = key_of(key);
+  if (!k) return fail(ERROR_INVALID_HANDLE);
+  if (!(k->access & KEY_SET_VALUE)) return fail(ERROR_ACCESS_DENIED);
+  const std::u16string path = k->path;
+  const std::u16string n = value_name(name);
+  LONG e = platform::reg::update_store([&](Loaded& current, bool& write) {
+    if (!current.store.delete_value(path, n)) return ERROR_FILE_NOT_FOUND;
+    write = true;
+    return ERROR_SUCCESS;
+  });
+  return e ? fail(e) : ERROR_SUCCESS;
+}
+
+LONG RegCloseKey(HKEY key) {
+  if (key == HKEY_CLASSES_ROOT || key == HKEY_CURRENT_USER) return ERROR_SUCCESS;
+  return open_keys().remove(key) ? ERROR_SUCCESS : fail(ERROR_INVALID_HANDLE);
+}
