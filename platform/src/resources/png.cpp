@@ -1,0 +1,50 @@
+#include <cairo.h>
+
+#include <cstring>
+
+#include <platform/resources.h>
+
+namespace platform {
+namespace {
+struct Reader {
+  const unsigned char* data;
+  size_t size;
+  size_t pos;
+};
+
+cairo_status_t read_chunk(void* closure, unsigned char* out, unsigned int length) {
+  auto* r = static_cast<Reader*>(closure);
+  if (r->size - r->pos < length) return CAIRO_STATUS_READ_ERROR;
+  std::memcpy(out, r->data + r->pos, length);
+  r->pos += length;
+  return CAIRO_STATUS_SUCCESS;
+}
+}  // namespace
+
+cairo_surface_t* load_embedded_png(const char* name) {
+  const EmbeddedFile* file = find_embedded_file(name);
+  if (!file) return nullptr;
+  Reader reader{file->data, file->size, 0};
+  cairo_surface_t* png = cairo_image_surface_create_from_png_stream(read_chunk, &reader);
+  if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(png);
+    return nullptr;
+  }
+  if (cairo_image_surface_get_format(png) == CAIRO_FORMAT_ARGB32) return png;
+  // Opaque or grey PNGs arrive in other formats; callers get one form.
+  int w = cairo_image_surface_get_width(png), h = cairo_image_surface_get_height(png);
+  cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* cr = cairo_create(argb);
+  cairo_set_source_surface(cr, png, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_destroy(png);
+  if (cairo_surface_status(argb) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(argb);
+    return nullptr;
+  }
+  cairo_surface_flush(argb);
+  return argb;
+}
+
+}  // namespace platform
