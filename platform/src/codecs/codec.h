@@ -1,0 +1,120 @@
+// The codec table: one entry per file format, each implemented in a file of
+// its own. Decoders work on a byte span and produce the canonical pixel form
+// of a bitmap: B, G, R, A bytes, not premultiplied, rows of 4 x width bytes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include <platform/gdiplus_imaging.h>
+
+namespace platform::codecs {
+
+using Bytes = std::span<const uint8_t>;
+
+struct Property {
+  PROPID id = 0;
+  WORD type = 0;
+  std::vector<uint8_t> value;  // numbers little-endian
+};
+
+struct Decoded {
+  int width = 0, height = 0;
+  std::unique_ptr<uint8_t[]> pixels;  // BGRA, straight alpha, stride 4 x width
+  Gdiplus::PixelFormat format = PixelFormat32bppARGB;  // what the file holds
+  bool opaque = true;                                  // every alpha is 255
+  float dpi_x = 96, dpi_y = 96;
+  std::vector<Property> properties;
+};
+
+// What an encoder reads.
+struct PixelView {
+  int width = 0, height = 0;
+  const uint8_t* bgra = nullptr;  // stride 4 x width
+  bool opaque = true;
+  Gdiplus::PixelFormat format = PixelFormat32bppARGB;
+  float dpi_x = 96, dpi_y = 96;
+};
+
+struct EncodeOptions {
+  int quality = 75;  // JPEG, 0..100
+};
+
+struct Codec {
+  const char16_t* name;
+  const char16_t* description;
+  const char16_t* extensions;
+  const char16_t* mime;
+  CLSID clsid;
+  GUID format;
+  std::span<const uint8_t> signature;  // for the codec record
+  bool (*sniff)(Bytes data);
+  Gdiplus::Status (*decode)(Bytes data, Decoded& out);
+  // Null when the format cannot be written.
+  Gdiplus::Status (*encode)(const PixelView& image, const EncodeOptions& options, std::vector<uint8_t>& out);
+  // Metadata of an encoded file as property items, and writing them into one;
+  // null when the format carries none we read.
+  Gdiplus::Status (*read_metadata)(Bytes data, std::vector<Property>& out);
+  Gdiplus::Status (*write_metadata)(std::vector<uint8_t>& file, const std::vector<Property>& items);
+};
+
+// In the order the encoder and decoder lists give them.
+std::span<const Codec> codec_table();
+const Codec* find_codec_by_clsid(const CLSID& clsid);
+// The codec whose signature the bytes start with, or null.
+const Codec* sniff_codec(Bytes data);
+
+// Decode with the codec the bytes name; UnknownImageFormat when none does.
+Gdiplus::Status decode_image(Bytes data, Decoded& out);
+
+// Largest number of pixels a decoder or a new bitmap accepts
+// (PLATFORM_MAX_IMAGE_PIXELS, default 400 megapixels).
+uint64_t max_image_pixels();
+// Ok when width x height is positive and within the limit, OutOfMemory when
+// above it, InvalidParameter when not positive.
+Gdiplus::Status check_dimensions(int64_t width, int64_t height);
+// Uninitialised (or zeroed) canonical pixels; null when memory is short.
+std::unique_ptr<uint8_t[]> allocate_pixels(int width, int height, bool zeroed);
+// Whether every alpha byte of the canonical pixels is 255.
+bool all_opaque(const uint8_t* bgra, size_t pixel_count);
+
+// Codec entry points, one file each.
+namespace jpeg {
+bool sniff(Bytes);
+Gdiplus::Status decode(Bytes, Decoded&);
+Gdiplus::Status encode(const PixelView&, const EncodeOptions&, std::vector<uint8_t>&);
+}  // namespace jpeg
+namespace png {
+bool sniff(Bytes);
+Gdiplus::Status decode(Bytes, Decoded&);
+Gdiplus::Status encode(const PixelView&, const EncodeOptions&, std::vector<uint8_t>&);
+}  // namespace png
+namespace gif {
+bool sniff(Bytes);
+Gdiplus::Status decode(Bytes, Decoded&);
+Gdiplus::Status encode(const PixelView&, const EncodeOptions&, std::vector<uint8_t>&);
+}  // namespace gif
+namespace tiff {
+bool sniff(Bytes);
+Gdiplus::Status decode(Bytes, Decoded&);
+Gdiplus::Status encode(const PixelView&, const EncodeOptions&, std::vector<uint8_t>&);
+}  // namespace tiff
+namespace bmp {
+bool sniff(Bytes);
+Gdiplus::Status decode(Bytes, Decoded&);
+Gdiplus::Status encode(const PixelView&, const EncodeOptions&, std::vector<uint8_t>&);
+}  // namespace bmp
+namespace ico {
+bool sniff(Bytes);
+Gdiplus::Status decode(Bytes, Decoded&);
+}  // namespace ico
+namespace exif {
+// EXIF/TIFF tags of a JPEG or TIFF file, in the file's order.
+Gdiplus::Status read(Bytes file, std::vector<Property>& out);
+// Replace the file's EXIF data by the items (the file is an encoded JPEG or TIFF).
+Gdiplus::Status write(std::vector<uint8_t>& file, const std::vector<Property>& items);
+}  // namespace exif
+
+}  // namespace platform::codecs

@@ -1,0 +1,94 @@
+#include "codecs/codec.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace platform::codecs {
+namespace {
+
+constexpr uint8_t kBmpSig[] = {'B', 'M'};
+constexpr uint8_t kJpegSig[] = {0xFF, 0xD8};
+constexpr uint8_t kGifSig[] = {'G', 'I', 'F', '8'};
+constexpr uint8_t kTiffSig[] = {'I', 'I', 0x2A, 0x00};
+constexpr uint8_t kPngSig[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+constexpr uint8_t kIcoSig[] = {0x00, 0x00, 0x01, 0x00};
+
+constexpr GUID codec_clsid(uint32_t n) {
+  return GUID{0x557cf400u + n, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
+}
+
+// Encoders first in the order the encoder list gives them; decoders are all
+// of them in this order.
+constexpr Codec kCodecs[] = {
+    {u"JPEG codec", u"JPEG", u"*.JPG;*.JPEG;*.JPE;*.JFIF", u"image/jpeg", codec_clsid(1), ImageFormatJPEG, kJpegSig,
+     jpeg::sniff, jpeg::decode, jpeg::encode, nullptr, nullptr},
+    {u"PNG codec", u"PNG", u"*.PNG", u"image/png", codec_clsid(6), ImageFormatPNG, kPngSig, png::sniff, png::decode,
+     png::encode, nullptr, nullptr},
+};
+
+}  // namespace
+
+std::span<const Codec> codec_table() { return kCodecs; }
+
+const Codec* find_codec_by_clsid(const CLSID& clsid) {
+  for (const Codec& c : kCodecs)
+    if (c.clsid == clsid) return &c;
+  return nullptr;
+}
+
+const Codec* sniff_codec(Bytes data) {
+  for (const Codec& c : kCodecs)
+    if (c.sniff(data)) return &c;
+  return nullptr;
+}
+
+Gdiplus::Status decode_image(Bytes data, Decoded& out) {
+  const Codec* codec = sniff_codec(data);
+  if (!codec) return Gdiplus::UnknownImageFormat;
+  Gdiplus::Status s = codec->decode(data, out);
+  if (s != Gdiplus::Ok) {
+    out = Decoded{};
+    return s;
+  }
+  if (codec->read_metadata && out.properties.empty()) {
+    // Metadata a decoder cannot parse leaves the image without items.
+    if (codec->read_metadata(data, out.properties) != Gdiplus::Ok) out.properties.clear();
+  }
+  return Gdiplus::Ok;
+}
+
+uint64_t max_image_pixels() {
+  static const uint64_t limit = [] {
+    const char* v = std::getenv("PLATFORM_MAX_IMAGE_PIXELS");
+    if (v && *v) {
+      char* end = nullptr;
+      unsigned long long n = std::strtoull(v, &end, 10);
+      if (end && *end == 0 && n > 0) return uint64_t(n);
+    }
+    return uint64_t(400) * 1000 * 1000;
+  }();
+  return limit;
+}
+
+Gdiplus::Status check_dimensions(int64_t width, int64_t height) {
+  if (width <= 0 || height <= 0) return Gdiplus::InvalidParameter;
+  if (width > (int64_t(1) << 30) || height > (int64_t(1) << 30)) return Gdiplus::OutOfMemory;
+  if (uint64_t(width) * uint64_t(height) > max_image_pixels()) return Gdiplus::OutOfMemory;
+  return Gdiplus::Ok;
+}
+
+std::unique_ptr<uint8_t[]> allocate_pixels(int width, int height, bool zeroed) {
+  if (check_dimensions(width, height) != Gdiplus::Ok) return nullptr;
+  size_t n = size_t(width) * size_t(height) * 4;
+  uint8_t* p = zeroed ? new (std::nothrow) uint8_t[n]() : new (std::nothrow) uint8_t[n];
+  return std::unique_ptr<uint8_t[]>(p);
+}
+
+bool all_opaque(const uint8_t* bgra, size_t pixel_count) {
+  for (size_t i = 0; i < pixel_count; ++i)
+    if (bgra[i * 4 + 3] != 255) return false;
+  return true;
+}
+
+}  // namespace platform::codecs

@@ -1,0 +1,232 @@
+// JPEG through libjpeg-turbo, decoding straight into BGRA.
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include "codecs/codec.h"
+
+namespace platform::codecs::jpeg {
+namespace {
+
+// The library's default error handler ends the process; ours jumps back.
+struct ErrorManager {
+  jpeg_error_mgr pub;
+  jmp_buf jump;
+  bool truncated;
+};
+
+void on_error(j_common_ptr cinfo) {
+  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+  longjmp(err->jump, 1);
+}
+
+void on_message(j_common_ptr cinfo, int level) {
+  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) err->truncated = true;
+}
+
+void silent_output(j_common_ptr) {}
+
+// Progressive files with thousands of scans take unbounded time; real ones
+// have a handful.
+void limit_scans(j_common_ptr cinfo) {
+  if (cinfo->is_decompressor) {
+    auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (d->input_scan_number > 500) ERREXIT(cinfo, JERR_NOT_COMPILED);
+  }
+}
+
+void install_errors(ErrorManager& err, j_common_ptr) {
+  jpeg_std_error(&err.pub);
+  err.pub.error_exit = on_error;
+  err.pub.emit_message = on_message;
+  err.pub.output_message = silent_output;
+  err.truncated = false;
+}
+
+void cmyk_to_bgra(const uint8_t* cmyk, uint8_t* bgra, int width, bool inverted) {
+  for (int x = 0; x < width; ++x) {
+    int c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
+    if (!inverted) c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
+    // Inverted (as most writers store it): the value is the amount of white.
+    bgra[0] = uint8_t(y * k / 255);
+    bgra[1] = uint8_t(m * k / 255);
+    bgra[2] = uint8_t(c * k / 255);
+    bgra[3] = 255;
+    cmyk += 4;
+    bgra += 4;
+  }
+}
+
+// Kept free of objects with destructors: the error path leaves by longjmp.
+Gdiplus::Status decode_into(Bytes data, Decoded& out, jpeg_decompress_struct& cinfo, ErrorManager& err,
+                            uint8_t* volatile& cmyk_row) {
+  jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
+  jpeg_read_header(&cinfo, TRUE);
+  Gdiplus::Status s = check_dimensions(cinfo.image_width, cinfo.image_height);
+  if (s != Gdiplus::Ok) return s;
+
+  bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+  bool gray = cinfo.jpeg_color_space == JCS_GRAYSCALE;
+  cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+  cinfo.dct_method = JDCT_ISLOW;
+  jpeg_start_decompress(&cinfo);
+
+  const int w = int(cinfo.output_width), h = int(cinfo.output_height);
+  out.pixels = allocate_pixels(w, h, false);
+  if (!out.pixels) return Gdiplus::OutOfMemory;
+  out.width = w;
+  out.height = h;
+  if (cmyk) {
+    cmyk_row = new (std::nothrow) uint8_t[size_t(w) * 4];
+    if (!cmyk_row) return Gdiplus::OutOfMemory;
+  }
+  const size_t stride = size_t(w) * 4;
+  while (cinfo.output_scanline < cinfo.output_height) {
+    uint8_t* row = out.pixels.get() + stride * cinfo.output_scanline;
+    JSAMPROW rows[1] = {cmyk ? cmyk_row : row};
+    if (jpeg_read_scanlines(&cinfo, rows, 1) != 1) return Gdiplus::GenericError;
+    if (cmyk) cmyk_to_bgra(cmyk_row, row, w, cinfo.saw_Adobe_marker);
+    if (err.truncated) return Gdiplus::GenericError;
+  }
+  jpeg_finish_decompress(&cinfo);
+  if (err.truncated) return Gdiplus::GenericError;
+
+  out.format = cmyk ? PixelFormat32bppCMYK : gray ? PixelFormat8bppIndexed : PixelFormat24bppRGB;
+  out.opaque = true;
+  if (cinfo.saw_JFIF_marker && cinfo.X_density > 0 && cinfo.Y_density > 0) {
+    if (cinfo.density_unit == 1) {
+      out.dpi_x = cinfo.X_density;
+      out.dpi_y = cinfo.Y_density;
+    } else if (cinfo.density_unit == 2) {
+      out.dpi_x = cinfo.X_density * 2.54f;
+      out.dpi_y = cinfo.Y_density * 2.54f;
+    }
+  }
+  return Gdiplus::Ok;
+}
+
+}  // namespace
+
+bool sniff(Bytes data) { return data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF; }
+
+Gdiplus::Status decode(Bytes data, Decoded& out) {
+  jpeg_decompress_struct cinfo;
+  ErrorManager err;
+  uint8_t* volatile cmyk_row = nullptr;
+  cinfo.err = &err.pub;
+  install_errors(err, nullptr);
+  jpeg_progress_mgr progress;
+  progress.progress_monitor = limit_scans;
+  Gdiplus::Status status = Gdiplus::GenericError;
+  if (setjmp(err.jump) == 0) {
+    jpeg_create_decompress(&cinfo);
+    cinfo.progress = &progress;
+    cinfo.mem->max_memory_to_use = 1024L * 1024 * 1024;
+    status = decode_into(data, out, cinfo, err, cmyk_row);
+  } else {
+    status = err.pub.msg_code == JERR_OUT_OF_MEMORY ? Gdiplus::OutOfMemory : Gdiplus::GenericError;
+  }
+  jpeg_destroy_decompress(&cinfo);
+  delete[] cmyk_row;
+  return status;
+}
+
+namespace {
+
+// Destination growing a malloc'd buffer, so that an error leaves one block to free.
+struct Destination {
+  jpeg_destination_mgr pub;
+  uint8_t* data;
+  size_t capacity;
+  size_t used;
+};
+
+void dest_init(j_compress_ptr cinfo) {
+  auto* d = reinterpret_cast<Destination*>(cinfo->dest);
+  d->pub.next_output_byte = d->data;
+  d->pub.free_in_buffer = d->capacity;
+}
+
+boolean dest_grow(j_compress_ptr cinfo) {
+  auto* d = reinterpret_cast<Destination*>(cinfo->dest);
+  size_t bigger = d->capacity * 2;
+  auto* p = static_cast<uint8_t*>(std::realloc(d->data, bigger));
+  if (!p) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
+  d->used = d->capacity;
+  d->data = p;
+  d->pub.next_output_byte = p + d->capacity;
+  d->pub.free_in_buffer = bigger - d->capacity;
+  d->capacity = bigger;
+  return TRUE;
+}
+
+void dest_term(j_compress_ptr cinfo) {
+  auto* d = reinterpret_cast<Destination*>(cinfo->dest);
+  d->used = d->capacity - d->pub.free_in_buffer;
+}
+
+Gdiplus::Status encode_into(const PixelView& image, int quality, jpeg_compress_struct& cinfo) {
+  cinfo.image_width = JDIMENSION(image.width);
+  cinfo.image_height = JDIMENSION(image.height);
+  cinfo.input_components = 4;
+  cinfo.in_color_space = JCS_EXT_BGRA;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, quality, TRUE);
+  cinfo.write_JFIF_header = TRUE;
+  cinfo.density_unit = 1;
+  cinfo.X_density = UINT16(image.dpi_x >= 1 && image.dpi_x < 65535 ? image.dpi_x + 0.5f : 96);
+  cinfo.Y_density = UINT16(image.dpi_y >= 1 && image.dpi_y < 65535 ? image.dpi_y + 0.5f : 96);
+  jpeg_start_compress(&cinfo, TRUE);
+  const size_t stride = size_t(image.width) * 4;
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW rows[1] = {const_cast<uint8_t*>(image.bgra + stride * cinfo.next_scanline)};
+    jpeg_write_scanlines(&cinfo, rows, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  return Gdiplus::Ok;
+}
+
+}  // namespace
+
+Gdiplus::Status encode(const PixelView& image, const EncodeOptions& options, std::vector<uint8_t>& out) {
+  if (image.width > 65500 || image.height > 65500) return Gdiplus::InvalidParameter;
+  jpeg_compress_struct cinfo;
+  ErrorManager err;
+  Destination dest;
+  dest.capacity = 1 << 16;
+  dest.used = 0;
+  dest.data = static_cast<uint8_t*>(std::malloc(dest.capacity));
+  if (!dest.data) return Gdiplus::OutOfMemory;
+  dest.pub.init_destination = dest_init;
+  dest.pub.empty_output_buffer = dest_grow;
+  dest.pub.term_destination = dest_term;
+  cinfo.err = &err.pub;
+  install_errors(err, nullptr);
+  int quality = options.quality < 0 ? 0 : options.quality > 100 ? 100 : options.quality;
+  Gdiplus::Status status;
+  if (setjmp(err.jump) == 0) {
+    jpeg_create_compress(&cinfo);
+    cinfo.dest = &dest.pub;
+    status = encode_into(image, quality, cinfo);
+  } else {
+    status = err.pub.msg_code == JERR_OUT_OF_MEMORY ? Gdiplus::OutOfMemory : Gdiplus::GenericError;
+  }
+  jpeg_destroy_compress(&cinfo);
+  if (status == Gdiplus::Ok) {
+    try {
+      out.assign(dest.data, dest.data + dest.used);
+    } catch (...) {
+      status = Gdiplus::OutOfMemory;
+    }
+  }
+  std::free(dest.data);
+  return status;
+}
+
+}  // namespace platform::codecs::jpeg

@@ -1,0 +1,174 @@
+// PNG through libpng.
+#include <csetjmp>
+#include <cstring>
+#include <new>
+
+#include <png.h>
+
+#include "codecs/codec.h"
+
+namespace platform::codecs::png {
+namespace {
+
+struct Reader {
+  Bytes data;
+  size_t pos = 0;
+};
+
+void read_bytes(png_structp png, png_bytep out, png_size_t n) {
+  auto* r = static_cast<Reader*>(png_get_io_ptr(png));
+  if (n > r->data.size() - r->pos) png_error(png, "truncated");
+  std::memcpy(out, r->data.data() + r->pos, n);
+  r->pos += n;
+}
+
+// libpng's default handlers print and (for errors) abort without a jump buffer.
+void on_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void on_warning(png_structp, png_const_charp) {}
+
+Gdiplus::PixelFormat file_format(int color_type, int depth, bool has_trns) {
+  switch (color_type) {
+    case PNG_COLOR_TYPE_PALETTE:
+      return depth == 1 ? PixelFormat1bppIndexed : depth <= 4 ? PixelFormat4bppIndexed : PixelFormat8bppIndexed;
+    case PNG_COLOR_TYPE_GRAY:
+      if (has_trns) return depth == 16 ? PixelFormat64bppARGB : PixelFormat32bppARGB;
+      return depth == 1 ? PixelFormat1bppIndexed : depth == 16 ? PixelFormat48bppRGB : PixelFormat8bppIndexed;
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+    case PNG_COLOR_TYPE_RGB_ALPHA:
+      return depth == 16 ? PixelFormat64bppARGB : PixelFormat32bppARGB;
+    default:  // RGB
+      if (has_trns) return depth == 16 ? PixelFormat64bppARGB : PixelFormat32bppARGB;
+      return depth == 16 ? PixelFormat48bppRGB : PixelFormat24bppRGB;
+  }
+}
+
+// No objects with destructors here: errors leave by longjmp.
+Gdiplus::Status decode_into(png_structp png, png_infop info, Decoded& out, png_bytep* volatile& rows) {
+  png_read_info(png, info);
+  png_uint_32 w = 0, h = 0;
+  int depth = 0, color_type = 0, interlace = 0;
+  png_get_IHDR(png, info, &w, &h, &depth, &color_type, &interlace, nullptr, nullptr);
+  Gdiplus::Status s = check_dimensions(w, h);
+  if (s != Gdiplus::Ok) return s;
+  bool has_trns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+  out.format = file_format(color_type, depth, has_trns);
+
+  png_set_expand(png);  // palette to RGB, tRNS to alpha, low-bit grey to 8 bits
+  png_set_strip_16(png);
+  png_set_gray_to_rgb(png);
+  png_set_bgr(png);
+  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != size_t(w) * 4) return Gdiplus::GenericError;
+
+  out.pixels = allocate_pixels(int(w), int(h), false);
+  if (!out.pixels) return Gdiplus::OutOfMemory;
+  rows = new (std::nothrow) png_bytep[h];
+  if (!rows) return Gdiplus::OutOfMemory;
+  for (png_uint_32 y = 0; y < h; ++y) rows[y] = out.pixels.get() + size_t(y) * w * 4;
+  png_read_image(png, rows);
+  png_read_end(png, nullptr);
+  out.width = int(w);
+  out.height = int(h);
+  out.opaque = all_opaque(out.pixels.get(), size_t(w) * h);
+
+  png_uint_32 rx = 0, ry = 0;
+  int unit = 0;
+  if (png_get_pHYs(png, info, &rx, &ry, &unit) && unit == PNG_RESOLUTION_METER && rx > 0 && ry > 0) {
+    out.dpi_x = float(rx * 0.0254);
+    out.dpi_y = float(ry * 0.0254);
+  }
+  return Gdiplus::Ok;
+}
+
+}  // namespace
+
+bool sniff(Bytes data) { return data.size() >= 8 && png_sig_cmp(data.data(), 0, 8) == 0; }
+
+Gdiplus::Status decode(Bytes data, Decoded& out) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, on_error, on_warning);
+  if (!png) return Gdiplus::OutOfMemory;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    return Gdiplus::OutOfMemory;
+  }
+  Reader reader{data, 0};
+  png_bytep* volatile rows = nullptr;
+  Gdiplus::Status status;
+  if (setjmp(png_jmpbuf(png)) == 0) {
+    png_set_read_fn(png, &reader, read_bytes);
+    png_set_user_limits(png, 0x7fffffff, 0x7fffffff);
+    png_set_chunk_malloc_max(png, 64 * 1024 * 1024);
+    status = decode_into(png, info, out, rows);
+  } else {
+    status = Gdiplus::GenericError;
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  delete[] rows;
+  return status;
+}
+
+namespace {
+
+struct Writer {
+  std::vector<uint8_t>* out;
+  bool failed = false;
+};
+
+void write_bytes(png_structp png, png_bytep data, png_size_t n) {
+  auto* w = static_cast<Writer*>(png_get_io_ptr(png));
+  try {
+    w->out->insert(w->out->end(), data, data + n);
+  } catch (...) {
+    w->failed = true;
+    png_error(png, "out of memory");
+  }
+}
+void flush_bytes(png_structp) {}
+
+Gdiplus::Status encode_into(png_structp png, png_infop info, const PixelView& image, png_bytep* volatile& rows) {
+  const bool alpha = !image.opaque || Gdiplus::IsAlphaPixelFormat(image.format);
+  png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8,
+               alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  if (image.dpi_x > 0 && image.dpi_y > 0)
+    png_set_pHYs(png, info, png_uint_32(image.dpi_x / 0.0254 + 0.5), png_uint_32(image.dpi_y / 0.0254 + 0.5),
+                 PNG_RESOLUTION_METER);
+  png_write_info(png, info);
+  png_set_bgr(png);
+  if (!alpha) png_set_filler(png, 0, PNG_FILLER_AFTER);  // drops the fourth byte
+  rows = new (std::nothrow) png_bytep[image.height];
+  if (!rows) return Gdiplus::OutOfMemory;
+  for (int y = 0; y < image.height; ++y) rows[y] = const_cast<uint8_t*>(image.bgra) + size_t(y) * image.width * 4;
+  png_write_image(png, rows);
+  png_write_end(png, nullptr);
+  return Gdiplus::Ok;
+}
+
+}  // namespace
+
+Gdiplus::Status encode(const PixelView& image, const EncodeOptions&, std::vector<uint8_t>& out) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_error, on_warning);
+  if (!png) return Gdiplus::OutOfMemory;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    return Gdiplus::OutOfMemory;
+  }
+  Writer writer{&out};
+  png_bytep* volatile rows = nullptr;
+  Gdiplus::Status status;
+  if (setjmp(png_jmpbuf(png)) == 0) {
+    png_set_write_fn(png, &writer, write_bytes, flush_bytes);
+    status = encode_into(png, info, image, rows);
+  } else {
+    status = writer.failed ? Gdiplus::OutOfMemory : Gdiplus::GenericError;
+  }
+  png_destroy_write_struct(&png, &info);
+  delete[] rows;
+  return status;
+}
+
+}  // namespace platform::codecs::png

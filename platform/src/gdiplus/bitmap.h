@@ -1,0 +1,61 @@
+// Inside of an image. Every image is a bitmap: its pixels in one canonical
+// form (B, G, R, A bytes, not premultiplied, rows of 4 x width bytes), the
+// pixel format and raw format its decoder reported, resolution and metadata.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <platform/gdiplus_imaging.h>
+
+#include "codecs/codec.h"
+
+struct GpImage {
+  int width = 0, height = 0;
+  std::unique_ptr<uint8_t[]> owned;  // null when the pixels are the caller's
+  uint8_t* pixels = nullptr;
+  Gdiplus::PixelFormat format = PixelFormat32bppARGB;
+  GUID raw_format = ImageFormatMemoryBMP;
+  float dpi_x = 96, dpi_y = 96;
+  std::vector<platform::codecs::Property> properties;
+  bool opaque = true;  // every alpha is 255
+
+  // Cairo views (see bitmap_surface.h).
+  cairo_surface_t* wrap = nullptr;     // the pixels themselves, while opaque
+  cairo_surface_t* premul = nullptr;   // premultiplied copy, while valid
+  cairo_surface_t* drawing = nullptr;  // what Graphics draws into
+  int draw_depth = 0;
+
+  // The open pixel lock, if any.
+  bool locked = false;
+  Gdiplus::Rect lock_rect;
+  UINT lock_flags = 0;
+  Gdiplus::PixelFormat lock_format = 0;
+  std::unique_ptr<uint8_t[]> lock_buffer;  // null when the lock views the pixels
+  void* lock_scan0 = nullptr;
+  INT lock_stride = 0;
+
+  ~GpImage();
+};
+struct GpBitmap : GpImage {};
+
+namespace platform::gdiplus {
+
+// The live image behind a pointer of the flat functions, or null.
+GpBitmap* live_bitmap(const void* image);
+// A new registered bitmap of a decoded image.
+GpBitmap* make_bitmap(codecs::Decoded&& decoded, const GUID& raw_format);
+void release_bitmap(GpBitmap* bitmap);
+
+// Call before reading the pixels: takes what an open Graphics drew.
+void sync_pixels(GpBitmap* bitmap);
+// Call after the pixels changed: drops cached views, recounts opaqueness.
+void pixels_changed(GpBitmap* bitmap);
+
+// The pixels as an encoder reads them (after sync_pixels).
+codecs::PixelView pixel_view(GpBitmap* bitmap);
+
+}  // namespace platform::gdiplus

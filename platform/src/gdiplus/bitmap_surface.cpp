@@ -1,0 +1,189 @@
+// Cairo views of a bitmap's pixels for drawing. An opaque bitmap is shown by
+// a surface over its own buffer (premultiplied equals straight when every
+// alpha is 255); any other gets a premultiplied copy.
+#include "gdiplus/bitmap_surface.h"
+
+#include "gdiplus/bitmap.h"
+
+namespace platform::gdiplus {
+namespace {
+
+void premultiply(const uint8_t* src, uint8_t* dst, size_t n) {
+  for (size_t i = 0; i < n; ++i, src += 4, dst += 4) {
+    unsigned a = src[3];
+    if (a == 255) {
+      dst[0] = src[0], dst[1] = src[1], dst[2] = src[2], dst[3] = 255;
+    } else {
+      dst[0] = uint8_t((src[0] * a + 127) / 255);
+      dst[1] = uint8_t((src[1] * a + 127) / 255);
+      dst[2] = uint8_t((src[2] * a + 127) / 255);
+      dst[3] = uint8_t(a);
+    }
+  }
+}
+
+uint8_t unscale(unsigned c, unsigned a) {
+  unsigned v = (c * 255 + a / 2) / a;
+  return uint8_t(v > 255 ? 255 : v);
+}
+
+// Returns whether every alpha is 255.
+bool unpremultiply(const uint8_t* src, uint8_t* dst, size_t n) {
+  bool opaque = true;
+  for (size_t i = 0; i < n; ++i, src += 4, dst += 4) {
+    unsigned a = src[3];
+    if (a == 255) {
+      if (src != dst) dst[0] = src[0], dst[1] = src[1], dst[2] = src[2], dst[3] = 255;
+      continue;
+    }
+    opaque = false;
+    if (a == 0) {
+      dst[0] = dst[1] = dst[2] = dst[3] = 0;
+    } else {
+      dst[0] = unscale(src[0], a);
+      dst[1] = unscale(src[1], a);
+      dst[2] = unscale(src[2], a);
+      dst[3] = uint8_t(a);
+    }
+  }
+  return opaque;
+}
+
+size_t pixel_count(const GpBitmap* b) { return size_t(b->width) * size_t(b->height); }
+
+cairo_surface_t* wrapping_surface(GpBitmap* b) {
+  if (!b->wrap) {
+    // cairo_format_stride_for_width(ARGB32, w) is 4 x w, our own stride.
+    b->wrap = cairo_image_surface_create_for_data(b->pixels, CAIRO_FORMAT_ARGB32, b->width, b->height, b->width * 4);
+    if (cairo_surface_status(b->wrap) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(b->wrap);
+      b->wrap = nullptr;
+    }
+  } else {
+    cairo_surface_mark_dirty(b->wrap);
+  }
+  return b->wrap;
+}
+
+// A new premultiplied copy of the pixels, or null.
+cairo_surface_t* premultiplied_copy(GpBitmap* b) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, b->width, b->height);
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS || cairo_image_surface_get_stride(s) != b->width * 4) {
+    cairo_surface_destroy(s);
+    return nullptr;
+  }
+  cairo_surface_flush(s);
+  premultiply(b->pixels, cairo_image_surface_get_data(s), pixel_count(b));
+  cairo_surface_mark_dirty(s);
+  return s;
+}
+
+// Brings what was drawn into the pixels.
+void take_drawing(GpBitmap* b) {
+  cairo_surface_flush(b->drawing);
+  if (b->drawing == b->wrap) {
+    // Drawn in place: premultiplied values where alpha fell below 255.
+    if (!unpremultiply(b->pixels, b->pixels, pixel_count(b))) b->opaque = false;
+  } else {
+    b->opaque = unpremultiply(cairo_image_surface_get_data(b->drawing), b->pixels, pixel_count(b));
+  }
+}
+
+}  // namespace
+
+void sync_pixels(GpBitmap* b) {
+  if (b->draw_depth > 0 && b->drawing) take_drawing(b);
+}
+
+void pixels_changed(GpBitmap* b) {
+  if (b->premul) {
+    cairo_surface_destroy(b->premul);
+    b->premul = nullptr;
+  }
+  b->opaque = codecs::all_opaque(b->pixels, pixel_count(b));
+  if (b->wrap) cairo_surface_mark_dirty(b->wrap);
+  if (b->drawing && b->drawing != b->wrap) {
+    // An open Graphics goes on drawing over the new pixels.
+    cairo_surface_flush(b->drawing);
+    premultiply(b->pixels, cairo_image_surface_get_data(b->drawing), pixel_count(b));
+    cairo_surface_mark_dirty(b->drawing);
+  }
+}
+
+}  // namespace platform::gdiplus
+
+namespace platform {
+
+GpBitmap* image_as_bitmap(GpImage* image) { return gdiplus::live_bitmap(image); }
+
+bool image_size(GpImage* image, int* width, int* height) {
+  GpBitmap* b = gdiplus::live_bitmap(image);
+  if (!b) return false;
+  if (width) *width = b->width;
+  if (height) *height = b->height;
+  return true;
+}
+
+cairo_surface_t* bitmap_source_surface(GpBitmap* bitmap) {
+  GpBitmap* b = gdiplus::live_bitmap(bitmap);
+  if (!b) return nullptr;
+  gdiplus::sync_pixels(b);
+  if (!b->owned) {
+    // The caller's memory may have changed since we last looked.
+    if (b->premul) {
+      cairo_surface_destroy(b->premul);
+      b->premul = nullptr;
+    }
+    b->opaque = codecs::all_opaque(b->pixels, gdiplus::pixel_count(b));
+  }
+  if (b->opaque) return gdiplus::wrapping_surface(b);
+  if (!b->premul) b->premul = gdiplus::premultiplied_copy(b);
+  return b->premul;
+}
+
+cairo_surface_t* bitmap_begin_draw(GpBitmap* bitmap) {
+  GpBitmap* b = gdiplus::live_bitmap(bitmap);
+  if (!b || b->locked) return nullptr;
+  if (b->draw_depth > 0) {
+    ++b->draw_depth;
+    return b->drawing;
+  }
+  if (!b->owned) b->opaque = codecs::all_opaque(b->pixels, gdiplus::pixel_count(b));
+  if (b->opaque) {
+    b->drawing = gdiplus::wrapping_surface(b);
+  } else if (b->premul && b->owned) {
+    b->drawing = b->premul;  // the cached copy becomes the working copy
+    b->premul = nullptr;
+  } else {
+    b->drawing = gdiplus::premultiplied_copy(b);
+  }
+  if (!b->drawing) return nullptr;
+  b->draw_depth = 1;
+  return b->drawing;
+}
+
+void bitmap_end_draw(GpBitmap* bitmap) {
+  GpBitmap* b = gdiplus::live_bitmap(bitmap);
+  if (!b || b->draw_depth == 0) return;
+  if (--b->draw_depth > 0) return;
+  gdiplus::take_drawing(b);
+  if (b->premul) cairo_surface_destroy(b->premul);
+  b->premul = nullptr;
+  if (b->drawing != b->wrap) {
+    if (!b->opaque && b->owned)
+      b->premul = b->drawing;  // still a faithful premultiplied copy
+    else
+      cairo_surface_destroy(b->drawing);
+  } else {
+    cairo_surface_mark_dirty(b->wrap);
+  }
+  b->drawing = nullptr;
+}
+
+void bitmap_resolution(GpBitmap* bitmap, float* dpi_x, float* dpi_y) {
+  GpBitmap* b = gdiplus::live_bitmap(bitmap);
+  if (dpi_x) *dpi_x = b ? b->dpi_x : 96.0f;
+  if (dpi_y) *dpi_y = b ? b->dpi_y : 96.0f;
+}
+
+}  // namespace platform

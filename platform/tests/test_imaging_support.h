@@ -1,0 +1,85 @@
+// Helpers of the imaging tests: a session, a scratch folder, synthetic images.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <platform/gdiplus.h>
+#include <platform/utf.h>
+
+#include "codecs/codec.h"
+
+namespace imaging_test {
+
+// A GDI+ session and a fresh folder per test.
+class ImagingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Gdiplus::GdiplusStartupInput input;
+    ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
+    std::string tmpl = (std::filesystem::temp_directory_path() / "imaging_XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override {
+    Gdiplus::GdiplusShutdown(token_);
+    EXPECT_EQ(platform::gdiplus_leaked_at_last_shutdown(), 0u) << "objects leaked by the test";
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  std::u16string path(const std::string& name) const { return platform::to_utf16((dir_ / name).string()); }
+  std::string path8(const std::string& name) const { return (dir_ / name).string(); }
+  void write_file(const std::string& name, const std::vector<uint8_t>& bytes) const {
+    std::ofstream f(dir_ / name, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+  std::vector<uint8_t> read_file(const std::string& name) const {
+    std::ifstream f(dir_ / name, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
+  }
+
+  ULONG_PTR token_ = 0;
+  std::filesystem::path dir_;
+};
+
+// A w x h gradient in canonical BGRA; alpha ramps when with_alpha.
+inline std::vector<uint8_t> gradient(int w, int h, bool with_alpha) {
+  std::vector<uint8_t> px(size_t(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = &px[(size_t(y) * w + x) * 4];
+      p[0] = uint8_t(x * 255 / (w > 1 ? w - 1 : 1));
+      p[1] = uint8_t(y * 255 / (h > 1 ? h - 1 : 1));
+      p[2] = uint8_t((x + y) * 7);
+      p[3] = with_alpha ? uint8_t(255 - (x * 200 / (w > 1 ? w - 1 : 1))) : 255;
+    }
+  return px;
+}
+
+inline std::vector<uint8_t> encode(const platform::codecs::Codec& codec, int w, int h, const std::vector<uint8_t>& px,
+                                   Gdiplus::PixelFormat format, int quality = 90) {
+  platform::codecs::PixelView v;
+  v.width = w;
+  v.height = h;
+  v.bgra = px.data();
+  v.opaque = platform::codecs::all_opaque(px.data(), size_t(w) * h);
+  v.format = format;
+  platform::codecs::EncodeOptions o;
+  o.quality = quality;
+  std::vector<uint8_t> out;
+  EXPECT_EQ(codec.encode(v, o, out), Gdiplus::Ok);
+  return out;
+}
+
+inline const platform::codecs::Codec& codec_named(const char16_t* description) {
+  for (const auto& c : platform::codecs::codec_table())
+    if (std::u16string_view(c.description) == description) return c;
+  std::abort();
+}
+
+}  // namespace imaging_test
