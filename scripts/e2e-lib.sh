@@ -1,0 +1,115 @@
+# Helpers for end-to-end tests; sourced by a test that scripts/e2e-xvfb.sh runs.
+# A test calls e2e_start, waits for windows, drives them with xdotool, checks
+# screenshots, and ends with e2e_pass (or any e2e_fail).
+
+E2E_ARTIFACTS=${E2E_ARTIFACTS:?run under scripts/e2e-xvfb.sh}
+E2E_BIN=${PROJECT_BINARY_DIR:?PROJECT_BINARY_DIR is not set}
+E2E_PIDS=()
+
+e2e_log() { echo "e2e: $*"; }
+
+e2e_fail() {
+  echo "FAIL: $*" >&2
+  e2e_screenshot failure >/dev/null 2>&1
+  for f in "$E2E_ARTIFACTS"/*.stderr; do
+    [ -s "$f" ] && { echo "--- $f" >&2; tail -n 40 "$f" >&2; }
+  done
+  exit 1
+}
+
+e2e_cleanup() {
+  local p
+  for p in "${E2E_PIDS[@]}"; do kill "$p" 2>/dev/null; done
+}
+trap e2e_cleanup EXIT
+
+# e2e_start NAME PROGRAM [ARGS...]: starts a program in the background with
+# GTK warnings made fatal; its pid is in E2E_PID, its output in NAME.stdout/.stderr.
+e2e_start() {
+  local name=$1; shift
+  G_DEBUG=fatal-warnings "$@" >"$E2E_ARTIFACTS/$name.stdout" 2>"$E2E_ARTIFACTS/$name.stderr" &
+  E2E_PID=$!
+  E2E_PIDS+=("$E2E_PID")
+}
+
+# e2e_wait_exit PID [SECONDS]: waits for the program to end; prints its exit code.
+# Fails when it is still running after the time.
+e2e_wait_exit() {
+  local pid=$1 limit=${2:-10} i
+  for ((i = 0; i < limit * 10; i++)); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid"
+      echo $?
+      return 0
+    fi
+    sleep 0.1
+  done
+  e2e_fail "process $pid still runs after ${limit}s"
+}
+
+# e2e_wait_window TITLE [SECONDS]: prints the id of the visible window whose
+# title is exactly TITLE, once it is mapped.
+e2e_wait_window() {
+  local title=$1 limit=${2:-10} i id
+  for ((i = 0; i < limit * 10; i++)); do
+    id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  e2e_fail "no visible window titled '$title' after ${limit}s"
+}
+
+# e2e_geometry ID: sets X Y WIDTH HEIGHT of the window's client area (root coordinates).
+# (xwininfo, because xdotool counts a reparenting window manager's frame twice.)
+e2e_geometry() {
+  local info
+  info=$(xwininfo -id "$1") || e2e_fail "no window $1"
+  X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  WIDTH=$(sed -n 's/.*Width: *//p' <<<"$info")
+  HEIGHT=$(sed -n 's/.*Height: *//p' <<<"$info")
+}
+
+# e2e_screenshot NAME: saves the whole screen as NAME.png; prints the path.
+e2e_screenshot() {
+  local out="$E2E_ARTIFACTS/$1.png"
+  import -window root "$out" || return 1
+  echo "$out"
+}
+
+# e2e_pixel PNG X Y: prints the pixel as "R G B" (0-255).
+e2e_pixel() {
+  convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- |
+    sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -n1
+}
+
+# e2e_expect_pixel PNG X Y R G B [TOLERANCE]
+e2e_expect_pixel() {
+  local png=$1 x=$2 y=$3 r=$4 g=$5 b=$6 tol=${7:-8} got
+  got=$(e2e_pixel "$png" "$x" "$y")
+  read -r gr gg gb <<<"$got"
+  local d
+  for d in $((gr - r)) $((gg - g)) $((gb - b)); do
+    [ "${d#-}" -le "$tol" ] || e2e_fail "pixel ($x,$y) of $(basename "$png") is '$got', expected '$r $g $b'"
+  done
+}
+
+# e2e_count_colour PNG X Y W H R G B: prints how many pixels of the rectangle
+# have exactly that colour.
+e2e_count_colour() {
+  convert "$1" -crop "$4x$5+$2+$3" +repage -fill black +opaque "rgb($6,$7,$8)" \
+    -fill white -opaque "rgb($6,$7,$8)" -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+# e2e_no_gtk_warnings NAME: fails when the program printed a GLib/GTK warning.
+e2e_no_gtk_warnings() {
+  if grep -E '(Gtk|Gdk|GLib|GLib-GObject|Pango|cairo)-(WARNING|CRITICAL)|-WARNING \*\*|-CRITICAL \*\*' \
+      "$E2E_ARTIFACTS/$1.stderr"; then
+    e2e_fail "$1 printed GTK warnings"
+  fi
+}
+
+e2e_pass() {
+  echo "PASS"
+  exit 0
+}
