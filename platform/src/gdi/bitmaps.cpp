@@ -1,4 +1,6 @@
 // Device-dependent bitmaps: cairo image surfaces in the window stores' format.
+#include <platform/resources.h>
+
 #include "gdi/dc_surface.h"
 #include "gdi/gdi_state.h"
 
@@ -41,4 +43,29 @@ HBITMAP CreateCompatibleBitmap(HDC h, int width, int height) {
     return nullptr;
   }
   return add_bitmap(s);
+}
+
+// A bitmap resource of the program, by number. Transparent parts of the PNG
+// come out black: a GDI bitmap has no alpha.
+HBITMAP LoadBitmapW(HINSTANCE, LPCWSTR name) {
+  UINT id = 0;
+  const platform::BitmapResource* res = platform::resource_number(name, &id) ? platform::find_bitmap_resource(id) : nullptr;
+  cairo_surface_t* png = res ? platform::load_embedded_png(res->image) : nullptr;
+  if (!png) {
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return nullptr;
+  }
+  int w = cairo_image_surface_get_width(png), h = cairo_image_surface_get_height(png);
+  cairo_surface_t* rgb = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+  cairo_t* cr = cairo_create(rgb);
+  cairo_set_source_surface(cr, png, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_destroy(png);
+  if (cairo_surface_status(rgb) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(rgb);
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  return add_bitmap(rgb);
 }
