@@ -148,58 +148,128 @@ UINT cursor_id(HCURSOR cursor);
 
 }  // namespace platform
 
-// Resource types.
+// Resource types and system ids; other headers may define the same names.
 #ifndef RT_CURSOR
 #define RT_CURSOR MAKEINTRESOURCEW(1)
+#endif
+#ifndef RT_BITMAP
 #define RT_BITMAP MAKEINTRESOURCEW(2)
+#endif
+#ifndef RT_ICON
 #define RT_ICON MAKEINTRESOURCEW(3)
+#endif
+#ifndef RT_MENU
 #define RT_MENU MAKEINTRESOURCEW(4)
+#endif
+#ifndef RT_DIALOG
 #define RT_DIALOG MAKEINTRESOURCEW(5)
+#endif
+#ifndef RT_STRING
 #define RT_STRING MAKEINTRESOURCEW(6)
+#endif
+#ifndef RT_RCDATA
 #define RT_RCDATA MAKEINTRESOURCEW(10)
+#endif
+#ifndef RT_GROUP_ICON
 #define RT_GROUP_ICON MAKEINTRESOURCEW(14)
 #endif
 
 #ifndef IMAGE_BITMAP
 #define IMAGE_BITMAP 0
+#endif
+#ifndef IMAGE_ICON
 #define IMAGE_ICON 1
+#endif
+#ifndef IMAGE_CURSOR
 #define IMAGE_CURSOR 2
 #endif
 #ifndef LR_DEFAULTCOLOR
 #define LR_DEFAULTCOLOR 0x00000000
+#endif
+#ifndef LR_MONOCHROME
 #define LR_MONOCHROME 0x00000001
+#endif
+#ifndef LR_LOADFROMFILE
 #define LR_LOADFROMFILE 0x00000010
+#endif
+#ifndef LR_DEFAULTSIZE
 #define LR_DEFAULTSIZE 0x00000040
+#endif
+#ifndef LR_SHARED
 #define LR_SHARED 0x00008000
 #endif
 
 #ifndef IDI_APPLICATION
 #define IDI_APPLICATION MAKEINTRESOURCEW(32512)
+#endif
+#ifndef IDI_HAND
 #define IDI_HAND MAKEINTRESOURCEW(32513)
+#endif
+#ifndef IDI_QUESTION
 #define IDI_QUESTION MAKEINTRESOURCEW(32514)
+#endif
+#ifndef IDI_EXCLAMATION
 #define IDI_EXCLAMATION MAKEINTRESOURCEW(32515)
+#endif
+#ifndef IDI_ASTERISK
 #define IDI_ASTERISK MAKEINTRESOURCEW(32516)
+#endif
+#ifndef IDI_WINLOGO
 #define IDI_WINLOGO MAKEINTRESOURCEW(32517)
+#endif
+#ifndef IDI_SHIELD
 #define IDI_SHIELD MAKEINTRESOURCEW(32518)
+#endif
+#ifndef IDI_WARNING
 #define IDI_WARNING IDI_EXCLAMATION
+#endif
+#ifndef IDI_ERROR
 #define IDI_ERROR IDI_HAND
+#endif
+#ifndef IDI_INFORMATION
 #define IDI_INFORMATION IDI_ASTERISK
 #endif
 
 #ifndef IDC_ARROW
 #define IDC_ARROW MAKEINTRESOURCEW(32512)
+#endif
+#ifndef IDC_IBEAM
 #define IDC_IBEAM MAKEINTRESOURCEW(32513)
+#endif
+#ifndef IDC_WAIT
 #define IDC_WAIT MAKEINTRESOURCEW(32514)
+#endif
+#ifndef IDC_CROSS
 #define IDC_CROSS MAKEINTRESOURCEW(32515)
+#endif
+#ifndef IDC_UPARROW
 #define IDC_UPARROW MAKEINTRESOURCEW(32516)
+#endif
+#ifndef IDC_SIZENWSE
 #define IDC_SIZENWSE MAKEINTRESOURCEW(32642)
+#endif
+#ifndef IDC_SIZENESW
 #define IDC_SIZENESW MAKEINTRESOURCEW(32643)
+#endif
+#ifndef IDC_SIZEWE
 #define IDC_SIZEWE MAKEINTRESOURCEW(32644)
+#endif
+#ifndef IDC_SIZENS
 #define IDC_SIZENS MAKEINTRESOURCEW(32645)
+#endif
+#ifndef IDC_SIZEALL
 #define IDC_SIZEALL MAKEINTRESOURCEW(32646)
+#endif
+#ifndef IDC_NO
 #define IDC_NO MAKEINTRESOURCEW(32648)
+#endif
+#ifndef IDC_HAND
 #define IDC_HAND MAKEINTRESOURCEW(32649)
+#endif
+#ifndef IDC_APPSTARTING
 #define IDC_APPSTARTING MAKEINTRESOURCEW(32650)
+#endif
+#ifndef IDC_HELP
 #define IDC_HELP MAKEINTRESOURCEW(32651)
 #endif
 

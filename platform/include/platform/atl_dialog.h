@@ -1,0 +1,94 @@
+// The template library's dialogs: CDialogImpl over the dialog manager.
+#pragma once
+
+#include "atl_window.h"
+#include "dialogs.h"
+
+// The dialog procedure of CDialogImpl classes: binds the dialog to the
+// object being created, routes messages through the message map and gives
+// the dialog manager the handler's result.
+template <class TBase = CWindow>
+class CDialogImplBaseT : public CWindowImplRoot<TBase> {
+ public:
+  static INT_PTR CALLBACK StartDialogProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+    auto* self = static_cast<CDialogImplBaseT*>(platform::bound_window(hwnd));
+    if (!self) {
+      self = static_cast<CDialogImplBaseT*>(platform::take_creating_window());
+      if (!self) return FALSE;
+      self->m_hWnd = hwnd;
+      platform::bind_window(hwnd, self);
+    }
+    return self->Route(hwnd, msg, wparam, lparam);
+  }
+  static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+    return StartDialogProc(hwnd, msg, wparam, lparam);
+  }
+  virtual void OnFinalMessage(HWND /*hwnd*/) {}
+
+ private:
+  INT_PTR Route(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+    _ATL_MSG current;
+    current.hwnd = hwnd;
+    current.message = msg;
+    current.wParam = wparam;
+    current.lParam = lparam;
+    current.time = 0;
+    current.pt = {0, 0};
+    current.bHandled = TRUE;
+    const _ATL_MSG* outer = this->m_pCurrentMsg;
+    this->m_pCurrentMsg = &current;
+    LRESULT result = 0;
+    BOOL handled = this->ProcessWindowMessage(hwnd, msg, wparam, lparam, result, 0);
+    this->m_pCurrentMsg = outer;
+    if (msg == WM_NCDESTROY) {
+      platform::unbind_window(hwnd);
+      this->m_hWnd = nullptr;
+      OnFinalMessage(hwnd);
+    }
+    if (!handled) return FALSE;
+    // These messages return their value directly; the rest through the
+    // dialog's result word.
+    switch (msg) {
+      case WM_INITDIALOG:
+      case WM_CTLCOLORMSGBOX:
+      case WM_CTLCOLOREDIT:
+      case WM_CTLCOLORLISTBOX:
+      case WM_CTLCOLORBTN:
+      case WM_CTLCOLORDLG:
+      case WM_CTLCOLORSCROLLBAR:
+      case WM_CTLCOLORSTATIC:
+      case 0x0039:  // WM_COMPAREITEM
+      case 0x002E:  // WM_VKEYTOITEM
+      case 0x002F:  // WM_CHARTOITEM
+      case 0x0037:  // WM_QUERYDRAGICON
+        return static_cast<INT_PTR>(result);
+      default:
+        if (this->m_hWnd) ::SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, result);
+        return TRUE;
+    }
+  }
+};
+
+// A dialog class of the program on dialog template T::IDD.
+template <class T, class TBase = CWindow>
+class CDialogImpl : public CDialogImplBaseT<TBase> {
+ public:
+  // Runs the dialog modally; the result is EndDialog's.
+  INT_PTR DoModal(HWND owner = ::GetActiveWindow(), LPARAM init = 0) {
+    platform::set_creating_window(static_cast<CDialogImplBaseT<TBase>*>(this));
+    INT_PTR result = ::DialogBoxParamW(platform::module_instance(), MAKEINTRESOURCEW(static_cast<T*>(this)->IDD),
+                                       owner, T::StartDialogProc, init);
+    platform::take_creating_window();
+    return result;
+  }
+  BOOL EndDialog(int result) { return ::EndDialog(this->m_hWnd, result); }
+  // A modeless dialog.
+  HWND Create(HWND owner, LPARAM init = 0) {
+    platform::set_creating_window(static_cast<CDialogImplBaseT<TBase>*>(this));
+    HWND hwnd = ::CreateDialogParamW(platform::module_instance(), MAKEINTRESOURCEW(static_cast<T*>(this)->IDD),
+                                     owner, T::StartDialogProc, init);
+    platform::take_creating_window();
+    return hwnd;
+  }
+  BOOL DestroyWindow() { return ::DestroyWindow(this->m_hWnd); }
+};

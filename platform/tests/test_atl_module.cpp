@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <platform/atl_module.h>
+
+namespace {
+
+// A module whose hooks record the order they ran in; the loop is recorded
+// instead of run.
+class RecordingModule : public CAtlExeModuleT<RecordingModule> {
+ public:
+  explicit RecordingModule(HRESULT pre, HRESULT post = S_OK) : pre_(pre), post_(post) {}
+  HRESULT PreMessageLoop(int show) {
+    Lock();
+    calls.push_back("pre " + std::to_string(show));
+    return pre_;
+  }
+  void RunMessageLoop() { calls.push_back("loop"); }
+  HRESULT PostMessageLoop() {
+    calls.push_back("post");
+    Unlock();
+    return post_;
+  }
+  std::vector<std::string> calls;
+
+ private:
+  HRESULT pre_, post_;
+};
+
+TEST(AtlModule, HookOrderAndResults) {
+  using Calls = std::vector<std::string>;
+  struct Case {
+    HRESULT pre;
+    HRESULT result;
+    Calls calls;
+  } cases[] = {
+      {S_OK, S_OK, {"pre 5", "loop", "post"}},
+      {S_FALSE, S_OK, {"pre 5", "post"}},             // work done without a loop
+      {E_FAIL, E_FAIL, {"pre 5"}},                    // failure is the exit code at once
+      {E_HANDLE, E_HANDLE, {"pre 5"}},
+  };
+  for (const Case& c : cases) {
+    RecordingModule m(c.pre);
+    EXPECT_EQ(m.Run(5), c.result) << std::hex << c.pre;
+    EXPECT_EQ(m.calls, c.calls) << std::hex << c.pre;
+    EXPECT_EQ(m.GetLockCount(), FAILED(c.pre) ? 1 : 0);
+  }
+  RecordingModule m(S_OK, E_FAIL);
+  EXPECT_EQ(m.Run(1), E_FAIL);  // PostMessageLoop's result is the result
+}
+
+TEST(AtlModule, ParseCommandLineStopsAtRegistrationSwitches) {
+  RecordingModule m(S_OK);
+  HRESULT hr = E_FAIL;
+  EXPECT_FALSE(m.ParseCommandLine(u"skeleton /RegServer", &hr));
+  EXPECT_EQ(hr, S_OK);
+  hr = E_FAIL;
+  EXPECT_TRUE(m.ParseCommandLine(u"skeleton /RegServerX", &hr));
+  EXPECT_EQ(hr, S_OK);
+}
+
+TEST(AtlModule, LockCountAndModulePointer) {
+  RecordingModule m(S_OK);
+  EXPECT_EQ(_pAtlModule, &m);
+  EXPECT_EQ(m.Lock(), 1);
+  EXPECT_EQ(m.Lock(), 2);
+  EXPECT_EQ(m.Unlock(), 1);
+  EXPECT_EQ(m.GetLockCount(), 1);
+  EXPECT_NE(_AtlBaseModule.GetModuleInstance(), nullptr);
+  EXPECT_EQ(_AtlBaseModule.GetResourceInstance(), _AtlBaseModule.GetModuleInstance());
+}
+
+}  // namespace
