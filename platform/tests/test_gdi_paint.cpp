@@ -154,6 +154,26 @@ TEST(GdiPaint, ClipKeepsDrawingInsideTheUpdateRectangle) {
   EXPECT_EQ(GetPixel(window.dc, 1, 1), RGB(0, 0, 0));
 }
 
+TEST(GdiPaint, PixelsOfAnAlphaSurfaceReadUnpremultiplied) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 2, 1);
+  cairo_t* cr = cairo_create(s);
+  cairo_set_source_rgba(cr, 1, 0.5, 0, 0.5);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_rectangle(cr, 0, 0, 1, 1);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  HDC dc = platform::create_surface_dc(s, nullptr);
+  COLORREF c = GetPixel(dc, 0, 0);
+  EXPECT_NEAR(GetRValue(c), 255, 2);
+  EXPECT_NEAR(GetGValue(c), 128, 2);
+  EXPECT_EQ(GetBValue(c), 0);
+  EXPECT_EQ(GetPixel(dc, 1, 0), RGB(0, 0, 0));  // fully transparent
+  EXPECT_EQ(SetPixel(dc, 1, 0, RGB(1, 2, 3)), RGB(1, 2, 3));
+  EXPECT_EQ(GetPixel(dc, 1, 0), RGB(1, 2, 3));
+  platform::release_surface_dc(dc);
+  cairo_surface_destroy(s);
+}
+
 TEST(GdiPaint, PatternBrushTilesFromTheDeviceOrigin) {
   // A 2 x 2 tile: red, green / blue, white.
   MemoryDc tile(2, 2);

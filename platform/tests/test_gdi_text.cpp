@@ -123,6 +123,19 @@ TEST(GdiText, LinesStackUnlessSingleLine) {
   EXPECT_EQ(single.bottom, one.bottom);
 }
 
+TEST(GdiText, StaysInsideItsRectangleUnlessNoClip) {
+  Canvas c(200, 40, kWhite);
+  SetBkMode(c.dc, TRANSPARENT);
+  RECT r{0, 0, 30, 40};  // narrower than the text
+  DrawTextW(c.dc, u"Screensaver Screensaver", -1, &r, DT_SINGLELINE | DT_LEFT);
+  RECT ink = c.ink(kWhite);
+  ASSERT_LT(ink.left, ink.right);
+  EXPECT_LE(ink.right, 30);
+  RECT wide{0, 0, 200, 40};
+  DrawTextW(c.dc, u"Screensaver Screensaver", -1, &wide, DT_SINGLELINE | DT_LEFT | DT_NOCLIP);
+  EXPECT_GT(c.ink(kWhite).right, 30);
+}
+
 TEST(GdiText, FailuresGiveZero) {
   RECT r{0, 0, 10, 10};
   EXPECT_EQ(DrawTextW(reinterpret_cast<HDC>(0x99), u"x", -1, &r, 0), 0);
