@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -55,7 +56,7 @@ inline std::vector<uint8_t> gradient(int w, int h, bool with_alpha) {
       uint8_t* p = &px[(size_t(y) * w + x) * 4];
       p[0] = uint8_t(x * 255 / (w > 1 ? w - 1 : 1));
       p[1] = uint8_t(y * 255 / (h > 1 ? h - 1 : 1));
-      p[2] = uint8_t((x + y) * 7);
+      p[2] = uint8_t((x + y) * 255 / (w + h));
       p[3] = with_alpha ? uint8_t(255 - (x * 200 / (w > 1 ? w - 1 : 1))) : 255;
     }
   return px;
@@ -81,5 +82,52 @@ inline const platform::codecs::Codec& codec_named(const char16_t* description) {
     if (std::u16string_view(c.description) == description) return c;
   std::abort();
 }
+
+}  // namespace imaging_test
+
+namespace imaging_test {
+
+// The encoder of a MIME type from the platform's list.
+inline CLSID encoder_for(const char16_t* mime) {
+  UINT n = 0, size = 0;
+  ::GdipGetImageEncodersSize(&n, &size);
+  std::vector<uint8_t> block(size);
+  auto* list = reinterpret_cast<Gdiplus::ImageCodecInfo*>(block.data());
+  ::GdipGetImageEncoders(n, size, list);
+  for (UINT i = 0; i < n; ++i)
+    if (std::u16string_view(reinterpret_cast<const char16_t*>(list[i].MimeType)) == mime) return list[i].Clsid;
+  ADD_FAILURE() << "no encoder";
+  return CLSID{};
+}
+
+// A new bitmap of that format holding the pixels (canonical BGRA).
+inline GpBitmap* bitmap_with(int w, int h, Gdiplus::PixelFormat format, const std::vector<uint8_t>& px) {
+  GpBitmap* b = nullptr;
+  EXPECT_EQ(::GdipCreateBitmapFromScan0(w, h, 0, format, nullptr, &b), Gdiplus::Ok);
+  Gdiplus::BitmapData d{};
+  Gdiplus::Rect r(0, 0, w, h);
+  EXPECT_EQ(::GdipBitmapLockBits(b, &r, Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB, &d), Gdiplus::Ok);
+  for (int y = 0; y < h; ++y)
+    std::memcpy(static_cast<uint8_t*>(d.Scan0) + y * d.Stride, px.data() + size_t(y) * w * 4, size_t(w) * 4);
+  EXPECT_EQ(::GdipBitmapUnlockBits(b, &d), Gdiplus::Ok);
+  return b;
+}
+
+// The canonical pixels of a bitmap, read through a 32-bit lock.
+inline std::vector<uint8_t> pixels_of(GpBitmap* b) {
+  UINT w = 0, h = 0;
+  ::GdipGetImageWidth(reinterpret_cast<GpImage*>(b), &w);
+  ::GdipGetImageHeight(reinterpret_cast<GpImage*>(b), &h);
+  Gdiplus::BitmapData d{};
+  Gdiplus::Rect r(0, 0, INT(w), INT(h));
+  std::vector<uint8_t> px(size_t(w) * h * 4);
+  if (::GdipBitmapLockBits(b, &r, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &d) != Gdiplus::Ok) return {};
+  for (UINT y = 0; y < h; ++y)
+    std::memcpy(px.data() + size_t(y) * w * 4, static_cast<uint8_t*>(d.Scan0) + y * d.Stride, size_t(w) * 4);
+  ::GdipBitmapUnlockBits(b, &d);
+  return px;
+}
+
+inline GpImage* img(GpBitmap* b) { return reinterpret_cast<GpImage*>(b); }
 
 }  // namespace imaging_test

@@ -21,10 +21,18 @@ constexpr GUID codec_clsid(uint32_t n) {
 // Encoders first in the order the encoder list gives them; decoders are all
 // of them in this order.
 constexpr Codec kCodecs[] = {
+    {u"BMP codec", u"BMP", u"*.BMP;*.DIB;*.RLE", u"image/bmp", codec_clsid(0), ImageFormatBMP, kBmpSig, bmp::sniff,
+     bmp::decode, bmp::encode, nullptr, nullptr},
     {u"JPEG codec", u"JPEG", u"*.JPG;*.JPEG;*.JPE;*.JFIF", u"image/jpeg", codec_clsid(1), ImageFormatJPEG, kJpegSig,
      jpeg::sniff, jpeg::decode, jpeg::encode, nullptr, nullptr},
+    {u"GIF codec", u"GIF", u"*.GIF", u"image/gif", codec_clsid(2), ImageFormatGIF, kGifSig, gif::sniff, gif::decode,
+     gif::encode, nullptr, nullptr},
+    {u"TIFF codec", u"TIFF", u"*.TIF;*.TIFF", u"image/tiff", codec_clsid(5), ImageFormatTIFF, kTiffSig, tiff::sniff,
+     tiff::decode, tiff::encode, nullptr, nullptr},
     {u"PNG codec", u"PNG", u"*.PNG", u"image/png", codec_clsid(6), ImageFormatPNG, kPngSig, png::sniff, png::decode,
      png::encode, nullptr, nullptr},
+    {u"ICO codec", u"ICO", u"*.ICO", u"image/x-icon", codec_clsid(7), ImageFormatIcon, kIcoSig, ico::sniff,
+     ico::decode, nullptr, nullptr, nullptr},
 };
 
 }  // namespace

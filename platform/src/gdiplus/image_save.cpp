@@ -1,0 +1,88 @@
+// Saving: encode in memory, write a temporary file beside the target, then
+// rename it over the target, so a failed save never leaves half a file.
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <platform/utf.h>
+
+#include "gdiplus/bitmap.h"
+
+using namespace Gdiplus;
+namespace codecs = platform::codecs;
+using platform::gdiplus::live_bitmap;
+
+namespace {
+
+Status read_options(const EncoderParameters* params, codecs::EncodeOptions& options) {
+  if (!params) return Ok;
+  for (UINT i = 0; i < params->Count; ++i) {
+    const EncoderParameter& p = params->Parameter[i];
+    if (p.Guid == EncoderQuality) {
+      if (p.NumberOfValues < 1 || !p.Value || p.Type != EncoderParameterValueTypeLong) return InvalidParameter;
+      LONG q = *static_cast<const LONG*>(p.Value);
+      if (q < 0 || q > 100) return InvalidParameter;
+      options.quality = int(q);
+    }
+  }
+  return Ok;
+}
+
+Status write_all(int fd, const std::vector<uint8_t>& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return Win32Error;
+    done += size_t(n);
+  }
+  return Ok;
+}
+
+Status replace_file(const std::string& target, const std::vector<uint8_t>& bytes) {
+  std::string tmp = target + ".saveXXXXXX";
+  int fd = mkstemp(tmp.data());
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? FileNotFound : Win32Error;
+  mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+  Status s = write_all(fd, bytes);
+  if (s == Ok && fsync(fd) != 0) s = Win32Error;
+  if (::close(fd) != 0 && s == Ok) s = Win32Error;
+  if (s == Ok && std::rename(tmp.c_str(), target.c_str()) != 0) s = Win32Error;
+  if (s != Ok) ::unlink(tmp.c_str());
+  return s;
+}
+
+}  // namespace
+
+GpStatus WINAPI GdipSaveImageToFile(GpImage* image, const WCHAR* filename, const CLSID* encoder,
+                                   const EncoderParameters* params) {
+  GpBitmap* b = live_bitmap(image);
+  if (!b || !filename || !*filename || !encoder) return InvalidParameter;
+  if (b->locked) return WrongState;
+  const codecs::Codec* codec = codecs::find_codec_by_clsid(*encoder);
+  if (!codec || !codec->encode) return UnknownImageFormat;
+  codecs::EncodeOptions options;
+  Status s = read_options(params, options);
+  if (s != Ok) return s;
+  try {
+    platform::gdiplus::sync_pixels(b);
+    if (!b->owned) b->opaque = codecs::all_opaque(b->pixels, size_t(b->width) * b->height);
+    std::vector<uint8_t> bytes;
+    s = codec->encode(platform::gdiplus::pixel_view(b), options, bytes);
+    if (s != Ok) return s;
+    // Metadata that cannot be written leaves a file with the pixels alone.
+    if (codec->write_metadata && !b->properties.empty()) {
+      std::vector<uint8_t> with = bytes;
+      if (codec->write_metadata(with, b->properties) == Ok) bytes.swap(with);
+    }
+    return replace_file(platform::to_utf8(filename), bytes);
+  } catch (const std::bad_alloc&) {
+    return OutOfMemory;
+  } catch (...) {
+    return GenericError;
+  }
+}
