@@ -287,3 +287,65 @@ TEST_F(RegistryTest, TwoProcessesSavingAtOnceKeepEachOthersValues) {
     RegCloseKey(key);
   }
 }
+
+TEST_F(RegistryTest, EnumerateAndDeleteKeys) {
+  auto make = [](const WCHAR* path) {
+    HKEY k = nullptr;
+    EXPECT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+              ERROR_SUCCESS);
+    return k;
+  };
+  HKEY server = make(u"CLSID\\{1234}\\InprocServer32");
+  const WCHAR model[] = u"Apartment";
+  ASSERT_EQ(RegSetValueExW(server, u"ThreadingModel", 0, REG_SZ, reinterpret_cast<const BYTE*>(model), sizeof model),
+            ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExW(server, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(u"lib"), 8), ERROR_SUCCESS);
+  RegCloseKey(make(u"CLSID\\{1234}\\ProgID"));
+  RegCloseKey(make(u"clsid\\{1234}\\progid"));  // same key
+  RegCloseKey(make(u"CLSID\\{1234}\\Programmable"));
+
+  HKEY cls = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, u"CLSID\\{1234}", 0, KEY_READ, &cls), ERROR_SUCCESS);
+  std::vector<std::u16string> names;
+  WCHAR name[64];
+  for (DWORD i = 0;; ++i) {
+    DWORD chars = 64;
+    LONG e = RegEnumKeyExW(cls, i, name, &chars, nullptr, nullptr, nullptr, nullptr);
+    if (e == ERROR_NO_MORE_ITEMS) break;
+    ASSERT_EQ(e, ERROR_SUCCESS);
+    EXPECT_EQ(chars, std::u16string(name).size());
+    names.push_back(name);
+  }
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"InprocServer32", u"ProgID", u"Programmable"}));
+  DWORD chars = 5;  // "ProgID" and its terminator need 7
+  EXPECT_EQ(RegEnumKeyExW(cls, 1, name, &chars, nullptr, nullptr, nullptr, nullptr), ERROR_MORE_DATA);
+
+  DWORD type = 0, size = sizeof name;
+  chars = 64;
+  ASSERT_EQ(RegEnumValueW(server, 0, name, &chars, nullptr, &type, reinterpret_cast<BYTE*>(name + 32), &size),
+            ERROR_SUCCESS);
+  EXPECT_EQ(std::u16string(name), u"ThreadingModel");
+  EXPECT_EQ(std::u16string(name + 32), u"Apartment");
+  chars = 64;
+  ASSERT_EQ(RegEnumValueW(server, 1, name, &chars, nullptr, &type, nullptr, &size), ERROR_SUCCESS);
+  EXPECT_EQ(chars, 0u);  // the default value has the empty name
+  EXPECT_EQ(size, 8u);
+  chars = 64;
+  EXPECT_EQ(RegEnumValueW(server, 2, name, &chars, nullptr, nullptr, nullptr, nullptr), ERROR_NO_MORE_ITEMS);
+
+  // A key with keys below it is not deleted alone; a leaf is.
+  EXPECT_EQ(RegDeleteKeyW(HKEY_CLASSES_ROOT, u"CLSID\\{1234}"), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(RegDeleteKeyW(cls, u"Programmable"), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteKeyW(cls, u"Programmable"), ERROR_FILE_NOT_FOUND);
+  // The whole class key goes; the key above it stays, though nothing else is in it.
+  EXPECT_EQ(RegDeleteTreeW(HKEY_CLASSES_ROOT, u"CLSID\\{1234}"), ERROR_SUCCESS);
+  HKEY probe = nullptr;
+  EXPECT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, u"CLSID\\{1234}\\ProgID", 0, KEY_READ, &probe), ERROR_FILE_NOT_FOUND);
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, u"CLSID", 0, KEY_READ, &probe), ERROR_SUCCESS);
+  chars = 64;
+  EXPECT_EQ(RegEnumKeyExW(probe, 0, name, &chars, nullptr, nullptr, nullptr, nullptr), ERROR_NO_MORE_ITEMS);
+  RegCloseKey(probe);
+  EXPECT_EQ(RegDeleteTreeW(HKEY_CLASSES_ROOT, nullptr), ERROR_ACCESS_DENIED);  // never a whole root
+  RegCloseKey(cls);
+  RegCloseKey(server);
+}

@@ -63,4 +63,20 @@ LONG RegQueryValueExW(HKEY key, LPCWSTR value_name, LPDWORD reserved, LPDWORD ty
 LONG RegSetValueExW(HKEY key, LPCWSTR value_name, DWORD reserved, DWORD type, const BYTE* data,
                     DWORD size);
 LONG RegDeleteValueW(HKEY key, LPCWSTR value_name);
+// Deletes a key that has no keys below it (ERROR_ACCESS_DENIED otherwise); an
+// empty sub_key names the key itself.
+LONG RegDeleteKeyW(HKEY key, LPCWSTR sub_key);
+// Deletes sub_key with everything below it; a null sub_key deletes the keys
+// and values inside `key` and keeps the key.
+LONG RegDeleteTreeW(HKEY key, LPCWSTR sub_key);
+// The index-th key right below `key` (in name order without regard to case),
+// or ERROR_NO_MORE_ITEMS. *name_chars: in, the buffer's size in characters;
+// out, the name's length without terminator. ERROR_MORE_DATA when it does not
+// fit. Class and time are not kept: the class comes back empty, the time 0.
+LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD name_chars, LPDWORD reserved, LPWSTR class_name,
+                   LPDWORD class_chars, FILETIME* last_write);
+// The index-th value of `key` in the order it was first written, as
+// RegEnumKeyExW names it and as RegQueryValueExW reads it.
+LONG RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD name_chars, LPDWORD reserved, LPDWORD type,
+                   LPBYTE data, LPDWORD data_size);
 LONG RegCloseKey(HKEY key);

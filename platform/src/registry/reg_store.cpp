@@ -3,6 +3,7 @@
 #include <platform/registry.h>
 #include <platform/utf.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace platform::reg {
@@ -261,7 +262,29 @@ bool Store::delete_value(std::u16string_view path, std::u16string_view name) {
 }
 
 void Store::delete_tree(std::u16string_view path) {
+  // The key above stays, even when it existed only through this one.
+  const size_t cut = path.rfind(u'\\');
+  const std::u16string parent(path.substr(0, cut == std::u16string_view::npos ? 0 : cut));
+  const bool keep_parent = parent.find(u'\\') != std::u16string::npos && exists(parent);
   std::erase_if(keys_, [&](const Key& k) { return same_name(k.path, path) || is_below(k.path, path); });
+  if (keep_parent && !exists(parent)) create(parent);
+}
+
+std::vector<std::u16string> Store::subkeys(std::u16string_view path) const {
+  std::vector<std::u16string> names;
+  for (const Key& k : keys_) {
+    if (!is_below(k.path, path)) continue;
+    std::u16string_view rest = std::u16string_view(k.path).substr(path.size() + 1);
+    std::u16string_view name = rest.substr(0, rest.find(u'\\'));
+    bool seen = false;
+    for (const auto& n : names) seen = seen || same_name(n, name);
+    if (!seen) names.emplace_back(name);
+  }
+  std::sort(names.begin(), names.end(), [](const std::u16string& a, const std::u16string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char16_t x, char16_t y) { return fold(x) < fold(y); });
+  });
+  return names;
 }
 
 std::optional<Store> parse_store(std::string_view raw, std::string* error) {

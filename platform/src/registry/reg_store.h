@@ -39,6 +39,9 @@ class Store {
   bool delete_value(std::u16string_view path, std::u16string_view name);
   // Removes the key and every key below it.
   void delete_tree(std::u16string_view path);
+  // The names of the keys right below `path`, written or implied, in the
+  // order of their names without regard to case.
+  std::vector<std::u16string> subkeys(std::u16string_view path) const;
 
  private:
   Key* find_mutable(std::u16string_view path);

@@ -2,6 +2,7 @@
 #include <platform/registry.h>
 #include <platform/utf.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -154,6 +155,97 @@ LONG RegDeleteValueW(HKEY key, LPCWSTR name) {
     return ERROR_SUCCESS;
   });
   return e ? fail(e) : ERROR_SUCCESS;
+}
+
+LONG RegDeleteKeyW(HKEY key, LPCWSTR sub_key) {
+  if (!sub_key) return fail(ERROR_INVALID_PARAMETER);
+  std::u16string path;
+  if (LONG e = sub_path(key, sub_key, &path)) return fail(e);
+  if (is_root(path)) return fail(ERROR_ACCESS_DENIED);
+  LONG e = platform::reg::update_store([&](Loaded& current, bool& write) {
+    if (!current.store.exists(path)) return ERROR_FILE_NOT_FOUND;
+    if (!current.store.subkeys(path).empty()) return ERROR_ACCESS_DENIED;
+    current.store.delete_tree(path);
+    write = true;
+    return ERROR_SUCCESS;
+  });
+  return e ? fail(e) : ERROR_SUCCESS;
+}
+
+LONG RegDeleteTreeW(HKEY key, LPCWSTR sub_key) {
+  std::u16string path;
+  if (LONG e = sub_path(key, sub_key, &path)) return fail(e);
+  const bool keep_key = !sub_key;
+  if (is_root(path)) return fail(ERROR_ACCESS_DENIED);
+  LONG e = platform::reg::update_store([&](Loaded& current, bool& write) {
+    if (!current.store.exists(path)) return ERROR_FILE_NOT_FOUND;
+    for (const auto& child : current.store.subkeys(path)) current.store.delete_tree(path + u"\\" + child);
+    if (keep_key) {
+      if (const auto* k = current.store.find(path)) {
+        std::vector<std::u16string> names;
+        for (const auto& v : k->values) names.push_back(v.name);
+        for (const auto& n : names) current.store.delete_value(path, n);
+      }
+    } else {
+      current.store.delete_tree(path);
+    }
+    write = true;
+    return ERROR_SUCCESS;
+  });
+  return e ? fail(e) : ERROR_SUCCESS;
+}
+
+namespace {
+// Copies a name with its terminator into a buffer of *chars characters.
+LONG copy_name(const std::u16string& s, LPWSTR buffer, LPDWORD chars) {
+  if (!buffer || !chars) return ERROR_INVALID_PARAMETER;
+  if (*chars < s.size() + 1) {
+    *chars = DWORD(s.size());
+    return ERROR_MORE_DATA;
+  }
+  std::copy(s.begin(), s.end(), buffer);
+  buffer[s.size()] = 0;
+  *chars = DWORD(s.size());
+  return ERROR_SUCCESS;
+}
+}  // namespace
+
+LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD name_chars, LPDWORD, LPWSTR class_name,
+                   LPDWORD class_chars, FILETIME* last_write) {
+  const OpenKey* k = key_of(key);
+  if (!k) return fail(ERROR_INVALID_HANDLE);
+  if (!(k->access & KEY_ENUMERATE_SUB_KEYS)) return fail(ERROR_ACCESS_DENIED);
+  const auto names = platform::reg::load_store().store.subkeys(k->path);
+  if (index >= names.size()) return fail(ERROR_NO_MORE_ITEMS);
+  if (LONG e = copy_name(names[index], name, name_chars)) return fail(e);
+  if (class_name && class_chars && *class_chars) class_name[0] = 0;
+  if (class_chars) *class_chars = 0;
+  if (last_write) *last_write = FILETIME{0, 0};
+  return ERROR_SUCCESS;
+}
+
+LONG RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD name_chars, LPDWORD, LPDWORD type, LPBYTE data,
+                   LPDWORD data_size) {
+  const OpenKey* k = key_of(key);
+  if (!k) return fail(ERROR_INVALID_HANDLE);
+  if (!(k->access & KEY_QUERY_VALUE)) return fail(ERROR_ACCESS_DENIED);
+  if (data && !data_size) return fail(ERROR_INVALID_PARAMETER);
+  Loaded loaded = platform::reg::load_store();
+  const auto* found = loaded.store.find(k->path);
+  if (!found || index >= found->values.size()) return fail(ERROR_NO_MORE_ITEMS);
+  const Value& v = found->values[index];
+  if (LONG e = copy_name(v.name, name, name_chars)) return fail(e);
+  if (type) *type = v.type;
+  if (data_size) {
+    const DWORD needed = DWORD(v.data.size());
+    if (data && *data_size < needed) {
+      *data_size = needed;
+      return fail(ERROR_MORE_DATA);
+    }
+    if (data && needed) memcpy(data, v.data.data(), needed);
+    *data_size = needed;
+  }
+  return ERROR_SUCCESS;
 }
 
 LONG RegCloseKey(HKEY key) {
