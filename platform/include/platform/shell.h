@@ -41,6 +41,41 @@ LPWSTR StrFormatByteSizeW(LONGLONG size, LPWSTR buffer, UINT buffer_chars);
 // this system does not know.
 HRESULT SHGetFolderPathW(HWND owner, int csidl, HANDLE token, DWORD flags, LPWSTR path);
 
+// Notification-area icons.
+#define NIM_ADD 0x00000000u
+#define NIM_MODIFY 0x00000001u
+#define NIM_DELETE 0x00000002u
+#define NIF_MESSAGE 0x00000001u
+#define NIF_ICON 0x00000002u
+#define NIF_TIP 0x00000004u
+
+// The form with balloon fields and without the item GUID.
+struct NOTIFYICONDATAW {
+  DWORD cbSize;
+  HWND hWnd;
+  UINT uID;
+  UINT uFlags;
+  UINT uCallbackMessage;
+  HICON hIcon;
+  WCHAR szTip[128];
+  DWORD dwState;
+  DWORD dwStateMask;
+  WCHAR szInfo[256];
+  union {
+    UINT uTimeout;
+    UINT uVersion;
+  };
+  WCHAR szInfoTitle[64];
+  DWORD dwInfoFlags;
+};
+typedef NOTIFYICONDATAW* PNOTIFYICONDATAW;
+
+// Adds, changes (only the members uFlags names) or removes the icon of
+// (hWnd, uID); the window then gets uCallbackMessage with wParam = uID and
+// lParam = the mouse message. FALSE when the icon exists already (add) or
+// does not exist (modify, delete).
+BOOL Shell_NotifyIconW(DWORD message, PNOTIFYICONDATAW data);
+
 namespace platform {
 // The text StrFormatByteSizeW writes.
 std::u16string format_byte_size(LONGLONG size);
