@@ -1,1 +1,0 @@
-// The frame library needs one source before its own code arrives.
