@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <platform/files.h>
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <set>
 
@@ -262,6 +264,11 @@ TEST(FilesProcess, CurrentModuleAndTemporaryFolders) {
   std::u16string path(exe, n);
   EXPECT_EQ(path[0], u'/');
   EXPECT_NE(path.find(u"platform_tests"), std::u16string::npos);
+  // A shared library is named by an address inside it.
+  n = GetModuleFileNameW(reinterpret_cast<HMODULE>(reinterpret_cast<void*>(&cairo_create)), exe, MAX_PATH);
+  ASSERT_GT(n, 0u);
+  EXPECT_NE(std::u16string(exe, n).find(u"libcairo"), std::u16string::npos) << to_utf8(exe);
+  EXPECT_EQ(exe[0], u'/');
   WCHAR small[5];
   EXPECT_EQ(GetModuleFileNameW(nullptr, small, 5), 5u);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
