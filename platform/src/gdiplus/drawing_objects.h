@@ -1,0 +1,179 @@
+// The insides of the drawing objects behind the opaque Gp* pointers.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <platform/gdiplus.h>
+
+namespace platform {
+using Gdiplus::ARGB;
+
+// A cairo surface reference that counts itself.
+class SurfaceRef {
+ public:
+  SurfaceRef() = default;
+  explicit SurfaceRef(cairo_surface_t* adopted) : s_(adopted) {}
+  SurfaceRef(const SurfaceRef& o) : s_(o.s_ ? cairo_surface_reference(o.s_) : nullptr) {}
+  SurfaceRef& operator=(const SurfaceRef& o) {
+    if (this != &o) {
+      reset();
+      s_ = o.s_ ? cairo_surface_reference(o.s_) : nullptr;
+    }
+    return *this;
+  }
+  ~SurfaceRef() { reset(); }
+  void reset() {
+    if (s_) cairo_surface_destroy(s_);
+    s_ = nullptr;
+  }
+  cairo_surface_t* get() const { return s_; }
+  explicit operator bool() const { return s_ != nullptr; }
+
+ private:
+  cairo_surface_t* s_ = nullptr;
+};
+
+// What fills an area: one of the four brush kinds, in device pixels.
+struct BrushData {
+  enum Kind { Solid, Hatch, Texture, Linear } kind = Solid;
+  ARGB color = 0xFF000000;  // Solid
+  int hatch_style = 0;      // Hatch
+  ARGB fore = 0, back = 0;  // Hatch
+  SurfaceRef tile;          // Texture: a private ARGB32 copy of the image
+  int wrap = Gdiplus::WrapModeTile;
+  Gdiplus::PointF p1, p2;   // Linear
+  ARGB color1 = 0, color2 = 0;
+};
+
+// A new cairo pattern painting the brush (caller destroys it), or null.
+cairo_pattern_t* brush_pattern(const BrushData& brush);
+// True when every pixel the brush paints is opaque.
+bool brush_is_opaque(const BrushData& brush);
+
+}  // namespace platform
+
+// Each object starts with a tag so that a pointer that is not (or no longer)
+// such an object is refused instead of used.
+constexpr uint32_t kGraphicsTag = 0x47524150, kPenTag = 0x50454E21, kBrushTag = 0x42525348,
+                   kPathTag = 0x50415448, kFamilyTag = 0x46414D49, kFontTag = 0x464F4E54,
+                   kFormatTag = 0x53464D54, kCachedTag = 0x43414348;
+
+struct GpGraphics {
+  uint32_t tag = kGraphicsTag;
+  platform::SurfaceRef surface;  // what is drawn on
+  cairo_t* cr = nullptr;
+  GpBitmap* bitmap = nullptr;    // the bitmap drawn into, or null for a DC
+  void (*on_delete)(GpGraphics*) = nullptr;  // hands the pixels back to the target
+  double dpi_x = 96, dpi_y = 96;
+  Gdiplus::SmoothingMode smoothing;
+  Gdiplus::InterpolationMode interpolation;
+};
+
+struct GpBrush {
+  uint32_t tag = kBrushTag;
+  platform::BrushData data;
+};
+
+struct GpPen {
+  uint32_t tag = kPenTag;
+  platform::BrushData brush;
+  float width = 1;
+  Gdiplus::Unit unit = Gdiplus::UnitWorld;
+  Gdiplus::PenAlignment alignment = Gdiplus::PenAlignmentCenter;
+  Gdiplus::LineCap start_cap = Gdiplus::LineCapFlat, end_cap = Gdiplus::LineCapFlat;
+  Gdiplus::LineJoin join = Gdiplus::LineJoinMiter;
+  float miter_limit = 10;
+};
+
+struct PathFigure {
+  std::vector<Gdiplus::PointF> points;
+  bool closed = false;
+};
+
+struct GpPath {
+  uint32_t tag = kPathTag;
+  Gdiplus::FillMode fill_mode = Gdiplus::FillModeAlternate;
+  std::vector<PathFigure> figures;
+  bool start_new = true;  // the next point opens a new figure
+};
+
+struct GpFontFamily {
+  uint32_t tag = kFamilyTag;
+  std::string name;  // UTF-8, as fontconfig knows it (an alias name is fine)
+};
+
+struct GpFont {
+  uint32_t tag = kFontTag;
+  std::string family;
+  float size = 0;
+  int style = 0;
+  Gdiplus::Unit unit = Gdiplus::UnitPoint;
+};
+
+struct GpStringFormat {
+  uint32_t tag = kFormatTag;
+  int flags = 0;
+  Gdiplus::StringAlignment align = Gdiplus::StringAlignmentNear;
+  Gdiplus::StringAlignment line_align = Gdiplus::StringAlignmentNear;
+};
+
+struct GpCachedBitmap {
+  uint32_t tag = kCachedTag;
+  platform::SurfaceRef pixels;  // premultiplied ARGB32
+};
+
+namespace platform {
+
+template <class T>
+inline bool alive(const T* object, uint32_t tag) {
+  return object != nullptr && object->tag == tag;
+}
+inline bool alive(const GpGraphics* g) { return alive(g, kGraphicsTag) && g->cr != nullptr; }
+inline bool alive(const GpPen* p) { return alive(p, kPenTag); }
+inline bool alive(const GpBrush* b) { return alive(b, kBrushTag); }
+inline bool alive(const GpPath* p) { return alive(p, kPathTag); }
+inline bool alive(const GpFontFamily* f) { return alive(f, kFamilyTag); }
+inline bool alive(const GpFont* f) { return alive(f, kFontTag); }
+inline bool alive(const GpStringFormat* f) { return alive(f, kFormatTag); }
+inline bool alive(const GpCachedBitmap* c) { return alive(c, kCachedTag); }
+
+// Frees an object and clears its tag first, so that a stale pointer to it is
+// refused while the memory is not reused.
+template <class T>
+void destroy_object(T* object) {
+  object->tag = 0;
+  delete object;
+}
+
+// A Graphics drawing on `surface` (referenced, not adopted), at the given
+// resolution. The one place that sets a new Graphics' defaults.
+GpGraphics* graphics_on_surface(cairo_surface_t* surface, double dpi_x, double dpi_y);
+
+// Coordinates: GDI+ puts pixel centres on integer coordinates, cairo at
+// half-integers. Shapes are mapped by this offset; it is a hair short of a half
+// so that an edge falling exactly on a pixel centre resolves the same way
+// everywhere (a shape covers [a, b) of the pixel centres).
+constexpr double kPixelOffset = 0.5 - 1.0 / 64;
+
+// A length in `unit` as device pixels at the target's resolution (world units
+// are pixels: there is no world transform).
+inline double units_to_pixels(const GpGraphics* g, Gdiplus::Unit unit, double v) {
+  switch (unit) {
+    case Gdiplus::UnitPoint: return v * g->dpi_y / 72;
+    case Gdiplus::UnitInch: return v * g->dpi_y;
+    case Gdiplus::UnitDocument: return v * g->dpi_y / 300;
+    case Gdiplus::UnitMillimeter: return v * g->dpi_y / 25.4;
+    default: return v;
+  }
+}
+
+// True when shapes are drawn with anti-aliasing.
+bool graphics_antialiased(const GpGraphics* g);
+// Makes the target's memory current for readers outside cairo.
+void graphics_flush(GpGraphics* g);
+
+}  // namespace platform

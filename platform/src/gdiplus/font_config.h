@@ -1,0 +1,20 @@
+// The layer's own font set: the fonts of the Debian font packages the project
+// installs, and the family names programs ask for mapped onto them, so that
+// text looks the same on every machine whatever else is installed.
+#pragma once
+
+#include <pango/pango.h>
+
+#include <string>
+
+namespace platform {
+
+// The font map every text drawing of the layer uses (GDI text included);
+// built once, lives for the process.
+PangoFontMap* layer_font_map();
+
+// The family fontconfig gives for `family` (an alias resolved), or empty when
+// the name is neither a family of the font set nor one of its aliases.
+std::string resolve_font_family(const std::string& family);
+
+}  // namespace platform

@@ -1,0 +1,179 @@
+#include "gdiplus/resample.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace platform {
+namespace {
+
+constexpr int kWeightBits = 14;
+constexpr int kMidShift = 7;  // bits dropped between the two passes
+
+// The source pixels and their weights for each output index of one axis.
+struct Taps {
+  int max_count = 0;
+  std::vector<int> first, count;
+  std::vector<int32_t> weights;  // max_count per output index
+};
+
+double kernel_value(ResampleKernel k, double t) {
+  t = std::fabs(t);
+  if (k == ResampleKernel::Cubic) {
+    // Catmull-Rom.
+    if (t < 1) return 1.5 * t * t * t - 2.5 * t * t + 1;
+    if (t < 2) return -0.5 * t * t * t + 2.5 * t * t - 4 * t + 2;
+    return 0;
+  }
+  return t < 1 ? 1 - t : 0;  // tent
+}
+
+bool make_taps(double s0, double slen, int dlen, int o0, int on, int src_len, ResampleKernel kernel, Taps& taps) {
+  double f = slen / dlen;
+  int lo = std::clamp(int(std::floor(s0)), 0, src_len - 1);
+  int hi = std::clamp(int(std::ceil(s0 + slen)), lo + 1, src_len);
+  double scale = std::max(f, 1.0);
+  double radius = (kernel == ResampleKernel::Cubic ? 2 : 1) * scale;
+  taps.max_count = int(std::ceil(2 * radius)) + 3;
+  taps.first.assign(on, 0);
+  taps.count.assign(on, 0);
+  taps.weights.assign(size_t(on) * taps.max_count, 0);
+  std::vector<double> w;
+  std::vector<int> idx;
+  for (int n = 0; n < on; ++n) {
+    int i = o0 + n;
+    w.clear();
+    idx.clear();
+    auto add = [&](int j, double weight) {
+      j = std::clamp(j, lo, hi - 1);
+      if (!idx.empty() && idx.back() == j) {
+        w.back() += weight;
+      } else {
+        idx.push_back(j);
+        w.push_back(weight);
+      }
+    };
+    if (kernel == ResampleKernel::Box && f >= 1) {
+      double a = s0 + i * f, b = a + f;
+      for (int j = int(std::floor(a)); j < int(std::ceil(b)); ++j) add(j, std::min(b, j + 1.0) - std::max(a, double(j)));
+    } else {
+      double c = s0 + (i + 0.5) * f;
+      for (int j = int(std::floor(c - radius - 0.5)); j <= int(std::ceil(c + radius)); ++j)
+        add(j, kernel_value(kernel == ResampleKernel::Box ? ResampleKernel::Tent : kernel, (j + 0.5 - c) / scale));
+    }
+    double sum = 0;
+    for (double v : w) sum += v;
+    if (sum == 0 || int(idx.size()) > taps.max_count) return false;
+    int32_t* out = &taps.weights[size_t(n) * taps.max_count];
+    int32_t total = 0, biggest = 0;
+    for (size_t k = 0; k < w.size(); ++k) {
+      out[k] = int32_t(std::lround(w[k] / sum * (1 << kWeightBits)));
+      total += out[k];
+      if (out[k] > out[biggest]) biggest = int32_t(k);
+    }
+    out[biggest] += (1 << kWeightBits) - total;  // the weights sum to exactly one
+    taps.first[n] = idx.front();
+    taps.count[n] = int(idx.size());
+  }
+  return true;
+}
+
+inline uint8_t clamp_byte(int32_t v) { return uint8_t(std::clamp(v, 0, 255)); }
+
+// Rows [r0, r1) of the output; `mid` holds one row of the vertical pass.
+void run_rows(const ResampleJob& job, const Taps& tx, const Taps& ty, int cx0, int cx1, int r0, int r1,
+              int32_t* mid) {
+  const int n = (cx1 - cx0) * 4;
+  const PixelView& src = job.source;
+  for (int r = r0; r < r1; ++r) {
+    std::fill(mid, mid + n, 0);
+    const int32_t* wy = &ty.weights[size_t(r) * ty.max_count];
+    for (int k = 0; k < ty.count[r]; ++k) {
+      const int32_t w = wy[k];
+      const uint8_t* s = src.data + size_t(ty.first[r] + k) * src.stride + size_t(cx0) * 4;
+      int32_t* m = mid;
+      for (int i = 0; i < n; ++i) m[i] += w * s[i];
+    }
+    for (int i = 0; i < n; ++i) mid[i] = (mid[i] + (1 << (kMidShift - 1))) >> kMidShift;
+
+    uint8_t* out = job.out + size_t(r) * job.out_stride;
+    constexpr int shift = 2 * kWeightBits - kMidShift;
+    for (int x = 0; x < job.ow; ++x) {
+      const int32_t* wx = &tx.weights[size_t(x) * tx.max_count];
+      const int32_t* m = &mid[size_t(tx.first[x] - cx0) * 4];
+      int32_t c0 = 1 << (shift - 1), c1 = c0, c2 = c0, c3 = c0;
+      for (int k = 0; k < tx.count[x]; ++k, m += 4) {
+        c0 += wx[k] * m[0];
+        c1 += wx[k] * m[1];
+        c2 += wx[k] * m[2];
+        c3 += wx[k] * m[3];
+      }
+      // Byte 3 is alpha; a premultiplied colour never exceeds it (the cubic's
+      // overshoot could make it).
+      uint8_t a = clamp_byte(c3 >> shift);
+      out[4 * x + 0] = std::min(clamp_byte(c0 >> shift), a);
+      out[4 * x + 1] = std::min(clamp_byte(c1 >> shift), a);
+      out[4 * x + 2] = std::min(clamp_byte(c2 >> shift), a);
+      out[4 * x + 3] = a;
+    }
+  }
+}
+
+}  // namespace
+
+bool resample(const ResampleJob& job, ResampleKernel kernel) {
+  const PixelView& s = job.source;
+  if (!s.data || s.width <= 0 || s.height <= 0 || job.dw <= 0 || job.dh <= 0 || job.ow <= 0 || job.oh <= 0 ||
+      !job.out)
+    return false;
+  if (!(job.sw > 0) || !(job.sh > 0) || job.sx < 0 || job.sy < 0 || job.sx + job.sw > s.width + 1e-9 ||
+      job.sy + job.sh > s.height + 1e-9)
+    return false;
+  if (job.ox < 0 || job.oy < 0 || job.ox + job.ow > job.dw || job.oy + job.oh > job.dh) return false;
+  try {
+    Taps tx, ty;
+    if (!make_taps(job.sx, job.sw, job.dw, job.ox, job.ow, s.width, kernel, tx) ||
+        !make_taps(job.sy, job.sh, job.dh, job.oy, job.oh, s.height, kernel, ty))
+      return false;
+    int cx0 = tx.first.front(), cx1 = tx.first.back() + tx.count.back();
+    for (int x = 0; x < job.ow; ++x) {
+      cx0 = std::min(cx0, tx.first[x]);
+      cx1 = std::max(cx1, tx.first[x] + tx.count[x]);
+    }
+    // Large jobs (a photograph on a screen) share the rows among a few
+    // threads; every row is independent of the others.
+    double work = double(cx1 - cx0) * job.oh * (double(ty.max_count) + 2);
+    unsigned threads = work > 4e6 ? std::clamp(std::thread::hardware_concurrency(), 1u, 4u) : 1u;
+    threads = std::min<unsigned>(threads, unsigned(job.oh));
+    const size_t row = size_t(cx1 - cx0) * 4;
+    std::vector<int32_t> mid(row * threads);
+    if (threads <= 1) {
+      run_rows(job, tx, ty, cx0, cx1, 0, job.oh, mid.data());
+    } else {
+      std::vector<std::thread> pool;
+      pool.reserve(threads);
+      for (unsigned t = 0; t < threads; ++t) {
+        int r0 = int(int64_t(job.oh) * t / threads), r1 = int(int64_t(job.oh) * (t + 1) / threads);
+        try {
+          if (t + 1 < threads) {
+            pool.emplace_back(run_rows, std::cref(job), std::cref(tx), std::cref(ty), cx0, cx1, r0, r1,
+                              mid.data() + row * t);
+            continue;
+          }
+        } catch (const std::system_error&) {
+          // No thread to spare: this share runs here.
+        }
+        run_rows(job, tx, ty, cx0, cx1, r0, r1, mid.data() + row * t);
+      }
+      for (auto& th : pool) th.join();
+    }
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+}  // namespace platform

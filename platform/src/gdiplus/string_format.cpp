@@ -1,0 +1,43 @@
+// String formats: alignment and layout flags of drawn text.
+#include "gdiplus/drawing_objects.h"
+
+using namespace Gdiplus;
+using namespace platform;
+
+namespace {
+
+bool valid_alignment(StringAlignment a) { return a >= StringAlignmentNear && a <= StringAlignmentFar; }
+
+}  // namespace
+
+GpStatus GdipCreateStringFormat(INT formatAttributes, LANGID, GpStringFormat** format) {
+  if (!format) return InvalidParameter;
+  auto* f = new GpStringFormat;
+  f->flags = formatAttributes;
+  *format = f;
+  return Ok;
+}
+
+GpStatus GdipDeleteStringFormat(GpStringFormat* format) {
+  if (!alive(format)) return InvalidParameter;
+  destroy_object(format);
+  return Ok;
+}
+
+GpStatus GdipSetStringFormatAlign(GpStringFormat* format, StringAlignment align) {
+  if (!alive(format) || !valid_alignment(align)) return InvalidParameter;
+  format->align = align;
+  return Ok;
+}
+
+GpStatus GdipSetStringFormatLineAlign(GpStringFormat* format, StringAlignment align) {
+  if (!alive(format) || !valid_alignment(align)) return InvalidParameter;
+  format->line_align = align;
+  return Ok;
+}
+
+GpStatus GdipSetStringFormatFlags(GpStringFormat* format, INT flags) {
+  if (!alive(format)) return InvalidParameter;
+  format->flags = flags;
+  return Ok;
+}
