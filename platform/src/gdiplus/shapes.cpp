@@ -110,7 +110,11 @@ GpStatus stroke_figures(GpGraphics* g, const GpPen* pen, std::vector<PathFigure>
   // Caps over a translucent line would darken where they overlap it; paint
   // both as one layer then.
   bool layered = !caps.empty() && !brush_is_opaque(pen->brush);
-  if (layered) cairo_push_group(cr);
+  if (layered) {
+    // Inside the layer the caps replace what the line put there.
+    cairo_push_group(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  }
   cairo_set_source(cr, pattern);
   cairo_stroke(cr);
   if (!caps.empty()) {
@@ -120,6 +124,7 @@ GpStatus stroke_figures(GpGraphics* g, const GpPen* pen, std::vector<PathFigure>
   }
   if (layered) {
     cairo_pop_group_to_source(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_paint(cr);
   }
   cairo_pattern_destroy(pattern);

@@ -1,0 +1,88 @@
+// Drawing images and cached bitmaps; texture brushes of images.
+#include "gdiplus/bitmap_surface.h"
+#include "gdiplus/brush_internal.h"
+#include "gdiplus/draw_surface.h"
+
+using namespace Gdiplus;
+using namespace platform;
+
+namespace {
+
+cairo_surface_t* image_surface(GpImage* image) {
+  GpBitmap* bitmap = image_as_bitmap(image);
+  return bitmap ? bitmap_source_surface(bitmap) : nullptr;
+}
+
+}  // namespace
+
+GpStatus GdipDrawImageRectRectI(GpGraphics* graphics, GpImage* image, INT dstx, INT dsty, INT dstwidth,
+                                INT dstheight, INT srcx, INT srcy, INT srcwidth, INT srcheight, GpUnit srcUnit,
+                                const GpImageAttributes* imageAttributes, DrawImageAbort, VOID*) {
+  if (!alive(graphics) || !image_as_bitmap(image)) return InvalidParameter;
+  if (srcUnit != UnitPixel) return InvalidParameter;
+  if (imageAttributes) return NotImplemented;
+  cairo_surface_t* source = image_surface(image);
+  if (!source) return OutOfMemory;
+  return draw_surface(graphics, source, dstx, dsty, dstwidth, dstheight, srcx, srcy, srcwidth, srcheight);
+}
+
+GpStatus GdipDrawImageRectI(GpGraphics* graphics, GpImage* image, INT x, INT y, INT width, INT height) {
+  int w = 0, h = 0;
+  if (!alive(graphics) || !image_size(image, &w, &h)) return InvalidParameter;
+  return GdipDrawImageRectRectI(graphics, image, x, y, width, height, 0, 0, w, h, UnitPixel, nullptr, nullptr,
+                                nullptr);
+}
+
+// At its size in pixels (the image's resolution does not scale it).
+GpStatus GdipDrawImageI(GpGraphics* graphics, GpImage* image, INT x, INT y) {
+  int w = 0, h = 0;
+  if (!alive(graphics) || !image_size(image, &w, &h)) return InvalidParameter;
+  return GdipDrawImageRectRectI(graphics, image, x, y, w, h, 0, 0, w, h, UnitPixel, nullptr, nullptr, nullptr);
+}
+
+GpStatus GdipCreateCachedBitmap(GpBitmap* bitmap, GpGraphics* graphics, GpCachedBitmap** cachedBitmap) {
+  if (!alive(graphics) || !cachedBitmap || !image_as_bitmap(reinterpret_cast<GpImage*>(bitmap))) return InvalidParameter;
+  *cachedBitmap = nullptr;
+  cairo_surface_t* source = bitmap_source_surface(bitmap);
+  if (!source) return OutOfMemory;
+  // A copy of its own: the bitmap may change or go while the copy is used.
+  int w = cairo_image_surface_get_width(source), h = cairo_image_surface_get_height(source);
+  cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(copy);
+    return OutOfMemory;
+  }
+  cairo_t* cr = cairo_create(copy);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr, source, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  auto* c = new GpCachedBitmap;
+  c->pixels = SurfaceRef(copy);
+  *cachedBitmap = c;
+  return Ok;
+}
+
+GpStatus GdipDrawCachedBitmap(GpGraphics* graphics, GpCachedBitmap* cachedBitmap, INT x, INT y) {
+  if (!alive(graphics) || !alive(cachedBitmap)) return InvalidParameter;
+  return draw_surface_at(graphics, cachedBitmap->pixels.get(), x, y);
+}
+
+GpStatus GdipDeleteCachedBitmap(GpCachedBitmap* cachedBitmap) {
+  if (!alive(cachedBitmap)) return InvalidParameter;
+  destroy_object(cachedBitmap);
+  return Ok;
+}
+
+GpStatus GdipCreateTexture(GpImage* image, WrapMode wrapmode, GpTexture** texture) {
+  int w = 0, h = 0;
+  if (!texture || !image_size(image, &w, &h) || wrapmode < WrapModeTile || wrapmode > WrapModeClamp)
+    return InvalidParameter;
+  *texture = nullptr;
+  cairo_surface_t* source = image_surface(image);
+  if (!source) return OutOfMemory;
+  GpBrush* brush = texture_brush_from_surface(source, 0, 0, w, h, wrapmode);
+  if (!brush) return OutOfMemory;
+  *texture = brush;
+  return Ok;
+}

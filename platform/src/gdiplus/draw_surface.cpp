@@ -1,0 +1,145 @@
+#include "gdiplus/draw_surface.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gdiplus/resample.h"
+
+using namespace Gdiplus;
+
+namespace platform {
+namespace {
+
+// Larger destinations are cut to what is visible first; this only guards the
+// arithmetic.
+constexpr double kLimit = 1 << 24;
+
+bool finite(std::initializer_list<double> values) {
+  for (double v : values)
+    if (!std::isfinite(v) || std::fabs(v) > kLimit) return false;
+  return true;
+}
+
+// The part of the target that can change, in whole pixels.
+void visible_box(cairo_t* cr, int& x0, int& y0, int& x1, int& y1) {
+  double a, b, c, d;
+  cairo_clip_extents(cr, &a, &b, &c, &d);
+  x0 = int(std::floor(a));
+  y0 = int(std::floor(b));
+  x1 = int(std::ceil(c));
+  y1 = int(std::ceil(d));
+}
+
+// The quality modes filter over each output pixel's whole footprint; the
+// default mode does so only when it shrinks (enlarging is plain bilinear).
+bool wants_resampler(InterpolationMode mode, double fx, double fy, ResampleKernel& kernel) {
+  switch (mode) {
+    case InterpolationModeHighQualityBicubic: kernel = ResampleKernel::Cubic; return true;
+    case InterpolationModeHighQualityBilinear: kernel = ResampleKernel::Tent; return true;
+    case InterpolationModeBilinear:
+    case InterpolationModeBicubic:
+      kernel = ResampleKernel::Box;
+      return fx > 1 || fy > 1;
+    default: return false;
+  }
+}
+
+cairo_filter_t cairo_filter_for(InterpolationMode mode) {
+  switch (mode) {
+    case InterpolationModeNearestNeighbor: return CAIRO_FILTER_NEAREST;
+    case InterpolationModeHighQualityBilinear:
+    case InterpolationModeHighQualityBicubic: return CAIRO_FILTER_GOOD;
+    default: return CAIRO_FILTER_BILINEAR;
+  }
+}
+
+GpStatus draw_resampled(GpGraphics* g, cairo_surface_t* source, double dx, double dy, double dw, double dh, double sx,
+                        double sy, double sw, double sh, ResampleKernel kernel) {
+  // The destination on the pixel grid.
+  long X0 = std::lround(dx), Y0 = std::lround(dy), X1 = std::lround(dx + dw), Y1 = std::lround(dy + dh);
+  if (X1 <= X0 || Y1 <= Y0) return Ok;
+  int vx0, vy0, vx1, vy1;
+  visible_box(g->cr, vx0, vy0, vx1, vy1);
+  long ix0 = std::max<long>(X0, vx0), iy0 = std::max<long>(Y0, vy0);
+  long ix1 = std::min<long>(X1, vx1), iy1 = std::min<long>(Y1, vy1);
+  if (ix1 <= ix0 || iy1 <= iy0) return Ok;
+  int ow = int(ix1 - ix0), oh = int(iy1 - iy0);
+  cairo_surface_t* part = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, ow, oh);
+  if (cairo_surface_status(part) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(part);
+    return OutOfMemory;
+  }
+  cairo_surface_flush(source);
+  cairo_surface_flush(part);
+  ResampleJob job{{cairo_image_surface_get_data(source), cairo_image_surface_get_stride(source),
+                   cairo_image_surface_get_width(source), cairo_image_surface_get_height(source)},
+                  sx, sy, sw, sh,
+                  int(X1 - X0), int(Y1 - Y0),
+                  int(ix0 - X0), int(iy0 - Y0), ow, oh,
+                  cairo_image_surface_get_data(part), cairo_image_surface_get_stride(part)};
+  if (!resample(job, kernel)) {
+    cairo_surface_destroy(part);
+    return OutOfMemory;
+  }
+  cairo_surface_mark_dirty(part);
+  GpStatus s = draw_surface_at(g, part, int(ix0), int(iy0));
+  cairo_surface_destroy(part);
+  return s;
+}
+
+}  // namespace
+
+GpStatus draw_surface_at(GpGraphics* g, cairo_surface_t* source, int x, int y) {
+  cairo_t* cr = g->cr;
+  cairo_save(cr);
+  cairo_new_path(cr);
+  cairo_set_source_surface(cr, source, x, y);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  cairo_rectangle(cr, x, y, cairo_image_surface_get_width(source), cairo_image_surface_get_height(source));
+  cairo_fill(cr);
+  cairo_restore(cr);
+  graphics_flush(g);
+  return Ok;
+}
+
+GpStatus draw_surface(GpGraphics* g, cairo_surface_t* source, double dx, double dy, double dw, double dh, double sx,
+                      double sy, double sw, double sh) {
+  if (!source || cairo_surface_get_type(source) != CAIRO_SURFACE_TYPE_IMAGE) return InvalidParameter;
+  if (!finite({dx, dy, dw, dh, sx, sy, sw, sh}) || dw < 0 || dh < 0 || sw <= 0 || sh <= 0) return InvalidParameter;
+  if (dw == 0 || dh == 0) return Ok;
+  int w = cairo_image_surface_get_width(source), h = cairo_image_surface_get_height(source);
+  double fx = sw / dw, fy = sh / dh;
+  bool inside = sx >= 0 && sy >= 0 && sx + sw <= w && sy + sh <= h;
+  bool one_to_one = fx == 1 && fy == 1 && dx == std::floor(dx) && dy == std::floor(dy) && sx == std::floor(sx) &&
+                    sy == std::floor(sy);
+  ResampleKernel kernel;
+  if (inside && !one_to_one && wants_resampler(g->interpolation, fx, fy, kernel))
+    return draw_resampled(g, source, dx, dy, dw, dh, sx, sy, sw, sh, kernel);
+
+  cairo_t* cr = g->cr;
+  cairo_save(cr);
+  cairo_new_path(cr);
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(source);
+  cairo_matrix_t m;  // destination (device) space to source pixels
+  cairo_matrix_init(&m, fx, 0, 0, fy, sx - dx * fx, sy - dy * fy);
+  cairo_pattern_set_matrix(pattern, &m);
+  cairo_pattern_set_filter(pattern, one_to_one ? CAIRO_FILTER_NEAREST : cairo_filter_for(g->interpolation));
+  // Edge pixels repeat outward rather than fading into transparency.
+  cairo_pattern_set_extend(pattern, inside ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
+  cairo_set_source(cr, pattern);
+  cairo_pattern_destroy(pattern);
+  // Only the visible part of the destination is filled.
+  int vx0, vy0, vx1, vy1;
+  visible_box(cr, vx0, vy0, vx1, vy1);
+  double x0 = std::max(dx, double(vx0)), y0 = std::max(dy, double(vy0));
+  double x1 = std::min(dx + dw, double(vx1)), y1 = std::min(dy + dh, double(vy1));
+  if (x1 > x0 && y1 > y0) {
+    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+    cairo_fill(cr);
+  }
+  cairo_restore(cr);
+  graphics_flush(g);
+  return Ok;
+}
+
+}  // namespace platform
