@@ -188,10 +188,14 @@ class Backend {
   virtual bool set_monitor_power(int) { return false; }
 
   // Events. The layer calls wait_events when its queue is empty and nothing
-  // is due: wait up to `timeout_ms` (INFINITE: no limit) for the user to act,
-  // deliver what happened through `input`, return whether anything came.
+  // is due: wait up to `timeout_ms` (INFINITE: no limit) for the user to act
+  // and deliver what happened through `input`. Returns true to have the layer
+  // look again (also after a timeout); false means nothing will ever come, and
+  // GetMessageW gives up (returns -1) instead of blocking forever.
   // poll_events delivers what is already waiting, without blocking.
   virtual bool wait_events(DWORD /*timeout_ms*/) { return false; }
+  // Whether present() shows anything (the layer skips composing otherwise).
+  virtual bool shows_pixels() const { return true; }
   virtual void poll_events() {}
   // Milliseconds of a monotonic clock (a virtual one in headless).
   virtual uint64_t now_ms();
@@ -229,7 +233,7 @@ void resized(HWND top, SIZE client);               // the user resized the windo
 void activated(HWND top, bool active);
 void minimized(HWND top, bool minimized);
 void exposed(HWND top);                            // present the window again
-void tray_event(HWND hwnd, UINT id, UINT mouse_message);
+void tray_event(const TrayIcon& icon, UINT mouse_message);  // posts the icon's callback message
 // A native peer reports: `code` and `value` reach the control's window as
 // PLATFORM_WM_PEER_NOTIFY (wParam = code, lParam = value).
 void peer_notify(HWND control, UINT code, LPARAM value);

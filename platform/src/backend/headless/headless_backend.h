@@ -101,6 +101,7 @@ class HeadlessBackend : public Backend {
   bool set_monitor_power(int state) override;
 
   bool wait_events(DWORD timeout_ms) override;
+  bool shows_pixels() const override { return false; }
 
  private:
   // The next answer if it is of `kind` (or a cancel); a different kind is a

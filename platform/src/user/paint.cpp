@@ -1,0 +1,357 @@
+// Backing stores, invalidation, WM_PAINT and the window DCs.
+#include <algorithm>
+#include <map>
+
+#include <platform/gdi.h>
+
+#include "gdi/dc_surface.h"
+#include "user/user_state.h"
+
+namespace platform::user {
+
+namespace {
+
+bool empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+RECT intersect(const RECT& a, const RECT& b) {
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+          std::min(a.bottom, b.bottom)};
+}
+
+RECT unite(const RECT& a, const RECT& b) {
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
+}
+
+bool contains(const RECT& outer, const RECT& inner) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+// DCs handed out by GetDC, so that ReleaseDC knows what to present.
+std::map<HDC, HWND>& window_dcs() {
+  static std::map<HDC, HWND> m;
+  return m;
+}
+
+cairo_surface_t* screen_surface() {
+  static cairo_surface_t* s = nullptr;
+  SIZE size = backend().screen_size();
+  if (!s || cairo_image_surface_get_width(s) != size.cx ||
+      cairo_image_surface_get_height(s) != size.cy) {
+    if (s) cairo_surface_destroy(s);
+    s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.cx, size.cy);
+  }
+  return s;
+}
+
+HWND find_paint(HWND h, HWND filter, bool in_filter) {
+  Window* w = get(h);
+  if (!w || !(w->style & WS_VISIBLE)) return nullptr;
+  in_filter = in_filter || !filter || filter == h;
+  if (in_filter && w->has_update && !w->painting) return h;
+  for (HWND c : w->children)
+    if (HWND p = find_paint(c, filter, in_filter)) return p;
+  return nullptr;
+}
+
+}  // namespace
+
+void ensure_store(Window& w) {
+  SIZE s = client_size(w);
+  s.cx = std::max<LONG>(s.cx, 0);
+  s.cy = std::max<LONG>(s.cy, 0);
+  if (w.store && cairo_image_surface_get_width(w.store) == s.cx &&
+      cairo_image_surface_get_height(w.store) == s.cy)
+    return;
+  cairo_surface_t* next = cairo_image_surface_create(CAIRO_FORMAT_RGB24, s.cx, s.cy);
+  cairo_t* cr = cairo_create(next);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  if (w.store) {
+    // Keep what was shown; the resize invalidated the window anyway.
+    cairo_surface_flush(w.store);
+    cairo_set_source_surface(cr, w.store, 0, 0);
+    cairo_paint(cr);
+    cairo_surface_destroy(w.store);
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(next);
+  w.store = next;
+}
+
+void release_store(Window& w) {
+  if (w.paint_saved) cairo_surface_destroy(w.paint_saved);
+  w.paint_saved = nullptr;
+  if (w.store) cairo_surface_destroy(w.store);
+  w.store = nullptr;
+}
+
+void invalidate(HWND h, const RECT* rect, bool erase, bool children) {
+  Window* w = get(h);
+  if (!w) return;
+  SIZE s = client_size(*w);
+  RECT client{0, 0, s.cx, s.cy};
+  RECT r = rect ? intersect(*rect, client) : client;
+  if (!empty(r)) {
+    w->update = w->has_update && !empty(w->update) ? unite(w->update, r) : r;
+    w->has_update = true;
+    w->erase_pending |= erase;
+  }
+  if (!children) return;
+  for (HWND c : w->children) {
+    Window* cw = get(c);
+    if (!cw) continue;
+    RECT in_parent = intersect(r, cw->rect);
+    if (empty(in_parent)) continue;
+    int ox = cw->rect.left + cw->client.left, oy = cw->rect.top + cw->client.top;
+    RECT local{in_parent.left - ox, in_parent.top - oy, in_parent.right - ox,
+               in_parent.bottom - oy};
+    invalidate(c, &local, erase, !(cw->style & WS_CLIPCHILDREN));
+  }
+}
+
+void validate(HWND h, const RECT* rect) {
+  Window* w = get(h);
+  if (!w || !w->has_update) return;
+  if (!rect || contains(*rect, w->update)) {
+    w->has_update = false;
+    w->erase_pending = false;
+    w->update = {};
+    return;
+  }
+  // Only a cut that leaves a rectangle shrinks the update rectangle.
+  RECT& u = w->update;
+  if (rect->top <= u.top && rect->bottom >= u.bottom) {
+    if (rect->left <= u.left && rect->right > u.left) u.left = rect->right;
+    else if (rect->right >= u.right && rect->left < u.right) u.right = rect->left;
+  } else if (rect->left <= u.left && rect->right >= u.right) {
+    if (rect->top <= u.top && rect->bottom > u.top) u.top = rect->bottom;
+    else if (rect->bottom >= u.bottom && rect->top < u.bottom) u.bottom = rect->top;
+  }
+  if (empty(u)) w->has_update = false, w->erase_pending = false;
+}
+
+HWND next_paint_window(HWND filter) {
+  if (filter == reinterpret_cast<HWND>(static_cast<LONG_PTR>(-1))) return nullptr;
+  for (HWND t : state().top_levels)
+    if (HWND p = find_paint(t, filter, false)) return p;
+  return nullptr;
+}
+
+void paint_now(HWND h, bool children) {
+  Window* w = get(h);
+  if (!w || !is_visible_chain(*w)) return;
+  if (w->has_update && !w->painting) SendMessageW(h, WM_PAINT, 0, 0);
+  if (!children || !(w = get(h))) return;
+  std::vector<HWND> kids = w->children;
+  for (HWND c : kids) paint_now(c, true);
+}
+
+void mark_dirty(HWND top) {
+  if (!top) return;
+  auto& d = state().dirty_tops;
+  if (std::find(d.begin(), d.end(), top) == d.end()) d.push_back(top);
+}
+
+void present_dirty() {
+  auto& b = backend();
+  std::vector<HWND> tops;
+  tops.swap(state().dirty_tops);
+  if (!b.shows_pixels()) return;
+  for (HWND t : tops) {
+    Window* w = get(t);
+    if (!w || !w->has_surface || !(w->style & WS_VISIBLE)) continue;
+    cairo_surface_t* img = compose(t);
+    SIZE s = client_size(*w);
+    b.present(t, img, RECT{0, 0, s.cx, s.cy});
+    cairo_surface_destroy(img);
+  }
+}
+
+cairo_surface_t* compose(HWND h) {
+  Window* w = get(h);
+  if (!w) return cairo_image_surface_create(CAIRO_FORMAT_RGB24, 0, 0);
+  ensure_store(*w);
+  cairo_surface_flush(w->store);
+  SIZE s = client_size(*w);
+  cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max<LONG>(s.cx, 0),
+                                                    std::max<LONG>(s.cy, 0));
+  cairo_t* cr = cairo_create(out);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr, w->store, 0, 0);
+  cairo_paint(cr);
+  for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {  // bottom first
+    Window* cw = get(*it);
+    if (!cw || !(cw->style & WS_VISIBLE)) continue;
+    cairo_surface_t* img = compose(*it);
+    int x = cw->rect.left, y = cw->rect.top;
+    int ww = cw->rect.right - cw->rect.left, hh = cw->rect.bottom - cw->rect.top;
+    if (cw->client.left > 0 || cw->client.top > 0) {
+      // A child's frame: a dark line around its client area.
+      cairo_set_source_rgb(cr, 0.4, 0.4, 0.4);
+      cairo_rectangle(cr, x, y, ww, hh);
+      cairo_fill(cr);
+    }
+    cairo_set_source_surface(cr, img, x + cw->client.left, y + cw->client.top);
+    cairo_paint(cr);
+    cairo_surface_destroy(img);
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(out);
+  return out;
+}
+
+void erase_background(HWND h, HDC dc) {
+  Window* w = get(h);
+  if (!w) return;
+  SIZE s = client_size(*w);
+  RECT r{0, 0, s.cx, s.cy};
+  FillRect(dc, &r, w->cls->wc.hbrBackground);
+}
+
+}  // namespace platform::user
+
+using namespace platform::user;
+
+HDC BeginPaint(HWND h, LPPAINTSTRUCT ps) {
+  Window* w = get(h);
+  if (!w || !ps) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return nullptr;
+  }
+  ensure_store(*w);
+  RECT r = w->has_update ? w->update : RECT{};
+  bool erase = w->erase_pending;
+  w->has_update = false;
+  w->erase_pending = false;
+  w->update = {};
+  SIZE s = client_size(*w);
+  // Drawing is kept to the update rectangle: what lies outside it is put
+  // back at EndPaint.
+  if (!(r.left <= 0 && r.top <= 0 && r.right >= s.cx && r.bottom >= s.cy)) {
+    if (w->paint_saved) cairo_surface_destroy(w->paint_saved);
+    cairo_surface_flush(w->store);
+    w->paint_saved = cairo_image_surface_create(CAIRO_FORMAT_RGB24, s.cx, s.cy);
+    cairo_t* cr = cairo_create(w->paint_saved);
+    cairo_set_source_surface(cr, w->store, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    w->paint_rect = r;
+  }
+  HDC dc = platform::create_surface_dc(w->store, h);
+  w->painting = true;
+  *ps = PAINTSTRUCT{};
+  ps->hdc = dc;
+  ps->rcPaint = r;
+  ps->fErase = FALSE;
+  if (erase) {
+    LRESULT done = SendMessageW(h, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    ps->fErase = done == 0;
+  }
+  return dc;
+}
+
+BOOL EndPaint(HWND h, const PAINTSTRUCT* ps) {
+  if (!ps) return FALSE;
+  if (ps->hdc) platform::release_surface_dc(ps->hdc);
+  Window* w = get(h);
+  if (!w) return FALSE;
+  w->painting = false;
+  if (w->paint_saved && w->store) {
+    cairo_surface_flush(w->store);
+    cairo_t* cr = cairo_create(w->store);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    SIZE s = client_size(*w);
+    cairo_rectangle(cr, 0, 0, s.cx, s.cy);
+    const RECT& r = w->paint_rect;
+    if (!empty(r)) cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    cairo_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, w->paint_saved, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(w->store);
+    cairo_surface_mark_dirty(w->store);
+  }
+  if (w->paint_saved) cairo_surface_destroy(w->paint_saved);
+  w->paint_saved = nullptr;
+  mark_dirty(top_level_of(h));
+  return TRUE;
+}
+
+HDC GetDC(HWND h) {
+  if (!h) return platform::create_surface_dc(screen_surface(), nullptr);
+  Window* w = get(h);
+  if (!w) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return nullptr;
+  }
+  ensure_store(*w);
+  HDC dc = platform::create_surface_dc(w->store, h);
+  if (dc) window_dcs()[dc] = h;
+  return dc;
+}
+
+HDC GetWindowDC(HWND h) { return GetDC(h); }
+
+int ReleaseDC(HWND h, HDC dc) {
+  if (!dc) return 0;
+  auto it = window_dcs().find(dc);
+  if (it != window_dcs().end()) {
+    mark_dirty(top_level_of(it->second));
+    window_dcs().erase(it);
+  }
+  (void)h;
+  platform::release_surface_dc(dc);
+  return 1;
+}
+
+BOOL InvalidateRect(HWND h, const RECT* rect, BOOL erase) {
+  return RedrawWindow(h, rect, nullptr, RDW_INVALIDATE | (erase ? RDW_ERASE : 0));
+}
+
+BOOL ValidateRect(HWND h, const RECT* rect) {
+  return RedrawWindow(h, rect, nullptr, RDW_VALIDATE | RDW_NOCHILDREN);
+}
+
+BOOL GetUpdateRect(HWND h, LPRECT rect, BOOL) {
+  Window* w = get(h);
+  if (!w) return FALSE;
+  if (rect) *rect = w->has_update ? w->update : RECT{};
+  return w->has_update && !empty(w->update);
+}
+
+BOOL UpdateWindow(HWND h) {
+  return RedrawWindow(h, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+BOOL RedrawWindow(HWND h, const RECT* rect, HRGN, UINT flags) {
+  if (!h) {
+    std::vector<HWND> tops = state().top_levels;
+    for (HWND t : tops) RedrawWindow(t, rect, nullptr, flags);
+    return TRUE;
+  }
+  Window* w = get(h);
+  if (!w) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  bool children = (flags & RDW_ALLCHILDREN) ||
+                  (!(flags & RDW_NOCHILDREN) && !(w->style & WS_CLIPCHILDREN));
+  if (flags & RDW_INVALIDATE) {
+    invalidate(h, rect, (flags & RDW_ERASE) != 0, children);
+  } else if (flags & RDW_VALIDATE) {
+    validate(h, rect);
+  }
+  if ((flags & RDW_INTERNALPAINT) && !w->has_update) {
+    w->has_update = true;
+    w->update = {};
+  }
+  if (flags & RDW_UPDATENOW) {
+    paint_now(h, children);
+    present_dirty();
+  }
+  return TRUE;
+}
