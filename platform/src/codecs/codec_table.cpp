@@ -24,16 +24,40 @@ constexpr Codec kCodecs[] = {
     {u"BMP codec", u"BMP", u"*.BMP;*.DIB;*.RLE", u"image/bmp", codec_clsid(0), ImageFormatBMP, kBmpSig, bmp::sniff,
      bmp::decode, bmp::encode, nullptr, nullptr},
     {u"JPEG codec", u"JPEG", u"*.JPG;*.JPEG;*.JPE;*.JFIF", u"image/jpeg", codec_clsid(1), ImageFormatJPEG, kJpegSig,
-     jpeg::sniff, jpeg::decode, jpeg::encode, nullptr, nullptr},
+     jpeg::sniff, jpeg::decode, jpeg::encode, exif::read, exif::write},
     {u"GIF codec", u"GIF", u"*.GIF", u"image/gif", codec_clsid(2), ImageFormatGIF, kGifSig, gif::sniff, gif::decode,
      gif::encode, nullptr, nullptr},
     {u"TIFF codec", u"TIFF", u"*.TIF;*.TIFF", u"image/tiff", codec_clsid(5), ImageFormatTIFF, kTiffSig, tiff::sniff,
-     tiff::decode, tiff::encode, nullptr, nullptr},
+     tiff::decode, tiff::encode, exif::read, exif::write},
     {u"PNG codec", u"PNG", u"*.PNG", u"image/png", codec_clsid(6), ImageFormatPNG, kPngSig, png::sniff, png::decode,
      png::encode, nullptr, nullptr},
     {u"ICO codec", u"ICO", u"*.ICO", u"image/x-icon", codec_clsid(7), ImageFormatIcon, kIcoSig, ico::sniff,
      ico::decode, nullptr, nullptr, nullptr},
 };
+
+// The resolution tags, for files whose own header has none (EXIF JPEGs).
+void resolution_from_tags(Decoded& out) {
+  auto rational = [&](PROPID id, double& v) {
+    for (const Property& p : out.properties)
+      if (p.id == id && p.type == PropertyTagTypeRational && p.value.size() >= 8) {
+        const uint8_t* b = p.value.data();
+        uint32_t n = uint32_t(b[0] | b[1] << 8 | b[2] << 16 | uint32_t(b[3]) << 24);
+        uint32_t d = uint32_t(b[4] | b[5] << 8 | b[6] << 16 | uint32_t(b[7]) << 24);
+        if (!n || !d) return false;
+        v = double(n) / d;
+        return true;
+      }
+    return false;
+  };
+  int unit = 2;
+  for (const Property& p : out.properties)
+    if (p.id == 0x0128 && p.type == PropertyTagTypeShort && p.value.size() >= 2) unit = p.value[0] | p.value[1] << 8;
+  double x = 0, y = 0;
+  if (unit != 2 && unit != 3) return;
+  if (!rational(0x011A, x) || !rational(0x011B, y)) return;
+  double k = unit == 3 ? 2.54 : 1.0;
+  if (x * k > 0 && x * k < 1e6 && y * k > 0 && y * k < 1e6) out.dpi_x = float(x * k), out.dpi_y = float(y * k);
+}
 
 }  // namespace
 
@@ -63,6 +87,7 @@ Gdiplus::Status decode_image(Bytes data, Decoded& out) {
     // Metadata a decoder cannot parse leaves the image without items.
     if (codec->read_metadata(data, out.properties) != Gdiplus::Ok) out.properties.clear();
   }
+  if (!out.dpi_from_file) resolution_from_tags(out);
   return Gdiplus::Ok;
 }
 

@@ -1,0 +1,252 @@
+#include "test_imaging_support.h"
+
+#include <cstdio>
+
+using namespace Gdiplus;
+using namespace imaging_test;
+
+namespace {
+
+struct Item {
+  PROPID id;
+  WORD type;
+  std::vector<uint8_t> value;
+};
+
+std::vector<Item> all_items(GpImage* image) {
+  UINT total = 0, count = 0;
+  EXPECT_EQ(GdipGetPropertySize(image, &total, &count), Ok);
+  std::vector<uint8_t> block(total);
+  auto* items = reinterpret_cast<PropertyItem*>(block.data());
+  if (count) {
+    EXPECT_EQ(GdipGetAllPropertyItems(image, total, count, items), Ok);
+  }
+  std::vector<Item> out;
+  for (UINT i = 0; i < count; ++i) {
+    const auto* v = static_cast<const uint8_t*>(items[i].value);
+    if (items[i].length) {
+      // Values live inside the block, after the item array.
+      EXPECT_GE(v, block.data() + count * sizeof(PropertyItem));
+      EXPECT_LE(v + items[i].length, block.data() + block.size());
+    }
+    out.push_back({items[i].id, items[i].type, std::vector<uint8_t>(v, v + items[i].length)});
+  }
+  return out;
+}
+
+const Item* find(const std::vector<Item>& items, PROPID id) {
+  for (const auto& i : items)
+    if (i.id == id) return &i;
+  return nullptr;
+}
+
+size_t position(const std::vector<Item>& items, PROPID id) {
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i].id == id) return i;
+  return items.size();
+}
+
+std::vector<uint8_t> bytes_of(const char* s, bool with_zero = true) {
+  std::vector<uint8_t> v(s, s + std::strlen(s));
+  if (with_zero) v.push_back(0);
+  return v;
+}
+
+std::vector<uint8_t> le32(std::initializer_list<uint32_t> values) {
+  std::vector<uint8_t> v;
+  for (uint32_t x : values)
+    for (int i = 0; i < 4; ++i) v.push_back(uint8_t(x >> (8 * i)));
+  return v;
+}
+
+class ImagingMetadata : public ImagingTest {
+ protected:
+  void save_jpeg(const std::string& name, int w, int h) {
+    write_file(name, encode(codec_named(u"JPEG"), w, h, gradient(w, h, false), PixelFormat24bppRGB));
+  }
+  GpBitmap* open(const std::string& name) {
+    GpBitmap* b = nullptr;
+    EXPECT_EQ(GdipCreateBitmapFromFile(path(name).c_str(), &b), Ok);
+    return b;
+  }
+  static bool have_exiftool() { return std::system("exiftool -ver >/dev/null 2>&1") == 0; }
+  void exiftool(const std::string& args) {
+    std::string cmd = "exiftool -q -q -overwrite_original " + args + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  }
+};
+
+TEST_F(ImagingMetadata, JpegWithoutExifHasNoItems) {
+  save_jpeg("plain.jpg", 8, 8);
+  GpBitmap* b = open("plain.jpg");
+  UINT total = 1, count = 1;
+  EXPECT_EQ(GdipGetPropertySize(img(b), &total, &count), Ok);
+  EXPECT_EQ(count, 0u);
+  EXPECT_EQ(total, 0u);
+  UINT size = 0;
+  EXPECT_EQ(GdipGetPropertyItemSize(img(b), PropertyTagArtist, &size), PropertyNotFound);
+  EXPECT_EQ(size, 0u);
+  GdipDisposeImage(img(b));
+}
+
+TEST_F(ImagingMetadata, ExifOfACameraFileInFileOrderWithIdsTypesAndValues) {
+  if (!have_exiftool()) {
+    GTEST_SKIP() << "exiftool is not installed";
+  }
+  save_jpeg("photo.jpg", 64, 48);
+  save_jpeg("thumb.jpg", 16, 12);
+  exiftool("-ImageDescription=Popis -Model='Cam X' -Artist=Jana -Copyright='(c) 2026' -ExposureTime=1/250 "
+           "-FNumber=2.8 -ISO=400 -ExposureProgram#=2 -EXIF:Flash#=25 -XResolution=300 -YResolution=300 "
+           "-ResolutionUnit=inches -GPSLatitude=50.5 -GPSLatitudeRef=N '-ThumbnailImage<=" +
+           path8("thumb.jpg") + "' " + path8("photo.jpg"));
+  GpBitmap* b = open("photo.jpg");
+  auto items = all_items(img(b));
+
+  const Item* model = find(items, PropertyTagEquipModel);
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->type, PropertyTagTypeASCII);
+  EXPECT_EQ(model->value, bytes_of("Cam X"));
+  const Item* exposure = find(items, PropertyTagExifExposureTime);
+  ASSERT_NE(exposure, nullptr);
+  EXPECT_EQ(exposure->type, PropertyTagTypeRational);
+  EXPECT_EQ(exposure->value, le32({1, 250}));
+  const Item* fnumber = find(items, PropertyTagExifFNumber);
+  ASSERT_NE(fnumber, nullptr);
+  EXPECT_EQ(fnumber->value, le32({14, 5}));  // 2.8, as the writer reduced it
+  const Item* iso = find(items, PropertyTagExifISOSpeed);
+  ASSERT_NE(iso, nullptr);
+  EXPECT_EQ(iso->type, PropertyTagTypeShort);
+  EXPECT_EQ(iso->value, (std::vector<uint8_t>{0x90, 0x01}));
+  const Item* flash = find(items, PropertyTagExifFlash);
+  ASSERT_NE(flash, nullptr);
+  EXPECT_EQ(flash->value, (std::vector<uint8_t>{25, 0}));
+  const Item* program = find(items, PropertyTagExifExposureProg);
+  ASSERT_NE(program, nullptr);
+  EXPECT_EQ(program->value, (std::vector<uint8_t>{2, 0}));
+  const Item* lat = find(items, PropertyTagGpsLatitudeRef);
+  ASSERT_NE(lat, nullptr);
+  EXPECT_EQ(lat->value, bytes_of("N"));
+  const Item* thumb = find(items, PropertyTagThumbnailWidth);
+  ASSERT_NE(thumb, nullptr);
+  EXPECT_EQ(thumb->type, PropertyTagTypeLong);
+  EXPECT_EQ(thumb->value, le32({16}));
+  EXPECT_EQ(find(items, PropertyTagExifIFD), nullptr);  // folder pointers are not items
+
+  // File order: the first folder by tag number, the EXIF folder where its
+  // pointer sits, then GPS, then the thumbnail.
+  EXPECT_LT(position(items, PropertyTagImageDescription), position(items, PropertyTagEquipModel));
+  EXPECT_LT(position(items, PropertyTagEquipModel), position(items, PropertyTagArtist));
+  EXPECT_LT(position(items, PropertyTagCopyright), position(items, PropertyTagExifExposureTime));
+  EXPECT_LT(position(items, PropertyTagExifExposureTime), position(items, PropertyTagExifFNumber));
+  EXPECT_LT(position(items, PropertyTagExifFlash), position(items, PropertyTagGpsLatitudeRef));
+  EXPECT_LT(position(items, PropertyTagGpsLatitudeRef), position(items, PropertyTagThumbnailWidth));
+
+  REAL dpi = 0;
+  GdipGetImageHorizontalResolution(img(b), &dpi);
+  EXPECT_FLOAT_EQ(dpi, 300.0f);  // JFIF has none, so the tags give it
+
+  // The single-item calls agree with the block.
+  UINT size = 0;
+  ASSERT_EQ(GdipGetPropertyItemSize(img(b), PropertyTagArtist, &size), Ok);
+  std::vector<uint8_t> buf(size);
+  auto* item = reinterpret_cast<PropertyItem*>(buf.data());
+  EXPECT_EQ(GdipGetPropertyItem(img(b), PropertyTagArtist, size + 1, item), InvalidParameter);
+  ASSERT_EQ(GdipGetPropertyItem(img(b), PropertyTagArtist, size, item), Ok);
+  EXPECT_EQ(item->length, 5u);
+  EXPECT_EQ(std::memcmp(item->value, "Jana", 5), 0);
+  GdipDisposeImage(img(b));
+}
+
+TEST_F(ImagingMetadata, ItemsSetSurviveSaveAndReopen) {
+  for (const char16_t* mime : {u"image/jpeg", u"image/tiff"}) {
+    SCOPED_TRACE(platform::to_utf8(mime));
+    GpBitmap* b = bitmap_with(20, 10, PixelFormat24bppRGB, gradient(20, 10, false));
+    // 8-bit text keeps its bytes, including ones outside ASCII and no
+    // terminating zero.
+    std::vector<uint8_t> artist = {'P', 0xE9, 't', 'r', 'a'};
+    std::vector<uint8_t> copyright = bytes_of("(c) Varneta");
+    std::vector<uint8_t> exposure = le32({10, 2000});
+    PropertyItem a{PropertyTagArtist, ULONG(artist.size()), PropertyTagTypeASCII, artist.data()};
+    PropertyItem c{PropertyTagCopyright, ULONG(copyright.size()), PropertyTagTypeASCII, copyright.data()};
+    PropertyItem e{PropertyTagExifExposureTime, 8, PropertyTagTypeRational, exposure.data()};
+    ASSERT_EQ(GdipSetPropertyItem(img(b), &a), Ok);
+    ASSERT_EQ(GdipSetPropertyItem(img(b), &c), Ok);
+    ASSERT_EQ(GdipSetPropertyItem(img(b), &e), Ok);
+    artist[0] = 'X';  // the image keeps its own copy
+    std::vector<uint8_t> replaced = bytes_of("Nova");
+    PropertyItem c2{PropertyTagCopyright, ULONG(replaced.size()), PropertyTagTypeASCII, replaced.data()};
+    ASSERT_EQ(GdipSetPropertyItem(img(b), &c2), Ok);
+    UINT count = 0;
+    GdipGetPropertyCount(img(b), &count);
+    EXPECT_EQ(count, 3u);
+
+    CLSID enc = encoder_for(mime);
+    ASSERT_EQ(GdipSaveImageToFile(img(b), path("meta").c_str(), &enc, nullptr), Ok);
+    GdipDisposeImage(img(b));
+    GpBitmap* back = open("meta");
+    ASSERT_NE(back, nullptr);
+    auto items = all_items(img(back));
+    const Item* ra = find(items, PropertyTagArtist);
+    ASSERT_NE(ra, nullptr);
+    EXPECT_EQ(ra->type, PropertyTagTypeASCII);
+    EXPECT_EQ(ra->value, (std::vector<uint8_t>{'P', 0xE9, 't', 'r', 'a'}));
+    const Item* rc = find(items, PropertyTagCopyright);
+    ASSERT_NE(rc, nullptr);
+    EXPECT_EQ(rc->value, replaced);
+    const Item* re = find(items, PropertyTagExifExposureTime);
+    ASSERT_NE(re, nullptr);
+    EXPECT_EQ(re->value, exposure);
+    EXPECT_EQ(pixels_of(back).size(), 20u * 10 * 4);
+
+    // Saving the reopened image again keeps the same items.
+    ASSERT_EQ(GdipSaveImageToFile(img(back), path("meta2").c_str(), &enc, nullptr), Ok);
+    GpBitmap* again = open("meta2");
+    auto items2 = all_items(img(again));
+    ASSERT_EQ(items2.size(), items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+      EXPECT_EQ(items2[i].id, items[i].id);
+      EXPECT_EQ(items2[i].value, items[i].value);
+    }
+    GdipDisposeImage(img(again));
+    GdipDisposeImage(img(back));
+  }
+}
+
+TEST_F(ImagingMetadata, CameraFileKeepsItsItemsThroughASave) {
+  if (!have_exiftool()) {
+    GTEST_SKIP() << "exiftool is not installed";
+  }
+  save_jpeg("cam.jpg", 64, 48);
+  save_jpeg("thumb.jpg", 16, 12);
+  exiftool("-Model=M1 -Artist=A -ExposureTime=1/60 -GPSLatitude=1.5 -GPSLatitudeRef=S '-ThumbnailImage<=" +
+           path8("thumb.jpg") + "' " + path8("cam.jpg"));
+  GpBitmap* b = open("cam.jpg");
+  auto before = all_items(img(b));
+  CLSID enc = encoder_for(u"image/jpeg");
+  ASSERT_EQ(GdipSaveImageToFile(img(b), path("out.jpg").c_str(), &enc, nullptr), Ok);
+  GdipDisposeImage(img(b));
+  GpBitmap* back = open("out.jpg");
+  auto after = all_items(img(back));
+  for (const Item& i : before) {
+    const Item* a = find(after, i.id);
+    ASSERT_NE(a, nullptr) << std::hex << i.id;
+    if (i.id != PropertyTagThumbnailData) {
+      EXPECT_EQ(a->value, i.value) << std::hex << i.id;
+    }
+  }
+  GdipDisposeImage(img(back));
+}
+
+TEST_F(ImagingMetadata, BadArgumentsAreRefused) {
+  GpBitmap* b = bitmap_with(2, 2, PixelFormat24bppRGB, gradient(2, 2, false));
+  PropertyItem bad{PropertyTagArtist, 4, PropertyTagTypeASCII, nullptr};
+  EXPECT_EQ(GdipSetPropertyItem(img(b), &bad), InvalidParameter);
+  EXPECT_EQ(GdipSetPropertyItem(img(b), nullptr), InvalidParameter);
+  UINT total = 0, count = 0;
+  GdipGetPropertySize(img(b), &total, &count);
+  std::vector<uint8_t> block(16);
+  EXPECT_EQ(GdipGetAllPropertyItems(img(b), 16, 1, reinterpret_cast<PropertyItem*>(block.data())), InvalidParameter);
+  GdipDisposeImage(img(b));
+}
+
+}  // namespace
