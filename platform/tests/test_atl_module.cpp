@@ -73,3 +73,14 @@ TEST(AtlModule, LockCountAndModulePointer) {
 }
 
 }  // namespace
+
+#include <platform/files.h>
+
+namespace {
+TEST(AtlModule, InstanceNamesTheRunningBinary) {
+  WCHAR by_instance[MAX_PATH], by_null[MAX_PATH];
+  ASSERT_GT(GetModuleFileNameW(_AtlBaseModule.GetModuleInstance(), by_instance, MAX_PATH), 0u);
+  ASSERT_GT(GetModuleFileNameW(nullptr, by_null, MAX_PATH), 0u);
+  EXPECT_EQ(std::u16string(by_instance), std::u16string(by_null));
+}
+}  // namespace

@@ -42,8 +42,14 @@ class CDialogImplBaseT : public CWindowImplRoot<TBase> {
     this->m_pCurrentMsg = outer;
     if (msg == WM_NCDESTROY) {
       platform::unbind_window(hwnd);
+      this->m_bDestroyed = true;
+    }
+    if (this->m_bDestroyed && !outer) {
+      this->m_bDestroyed = false;
       this->m_hWnd = nullptr;
       OnFinalMessage(hwnd);
+      if (!handled) return FALSE;
+      return static_cast<INT_PTR>(result);
     }
     if (!handled) return FALSE;
     // These messages return their value directly; the rest through the

@@ -259,6 +259,7 @@ template <class TBase = CWindow>
 class CWindowImplRoot : public TBase, public CMessageMap {
  public:
   const _ATL_MSG* m_pCurrentMsg = nullptr;
+  bool m_bDestroyed = false;  // WM_NCDESTROY seen, OnFinalMessage still to come
   const _ATL_MSG* GetCurrentMessage() const { return m_pCurrentMsg; }
   // Sends a control's notification back to the control (as OCM_ messages).
   LRESULT ReflectNotifications(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
@@ -454,10 +455,16 @@ class CWindowImplBaseT : public CWindowImplRoot<TBase> {
     this->m_pCurrentMsg = &current;
     LRESULT result = 0;
     BOOL handled = this->ProcessWindowMessage(hwnd, msg, wparam, lparam, result, 0);
-    this->m_pCurrentMsg = outer;
     if (!handled) result = DefWindowProc(msg, wparam, lparam);
+    this->m_pCurrentMsg = outer;
     if (msg == WM_NCDESTROY) {
       platform::unbind_window(hwnd);
+      this->m_bDestroyed = true;
+    }
+    // The object lets go only once the outermost message of the window is
+    // done, so OnFinalMessage may delete it.
+    if (this->m_bDestroyed && !outer) {
+      this->m_bDestroyed = false;
       this->m_hWnd = nullptr;
       OnFinalMessage(hwnd);
     }

@@ -65,7 +65,11 @@ UINT parse_dialog_int(const WCHAR* text, bool is_signed, BOOL* ok) {
   return static_cast<UINT>(v);
 }
 
-// Programs see one module, like an executable's image base.
-HINSTANCE module_instance() { return reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x400000)); }
+// An address inside the binary this code is linked into (the program, or a
+// shared library), so that GetModuleFileNameW of the instance names it.
+namespace {
+const char module_marker = 0;
+}
+HINSTANCE module_instance() { return reinterpret_cast<HINSTANCE>(const_cast<char*>(&module_marker)); }
 
 }  // namespace platform
