@@ -179,3 +179,33 @@ TEST_F(ImagingDecode, DrawingIntoAnOpaqueBitmapWritesItsPixels) {
 }
 
 }  // namespace
+
+#include <platform/resources.h>
+
+namespace {
+
+const platform::ResourceTable& resource_table() {
+  // test_bitmap.png: 4 x 2, left half white, right half black.
+  static const platform::ResourceTable t{.bitmaps = {{203, "test_bitmap.png"}, {205, "no_such.png"}}};
+  return t;
+}
+
+TEST_F(ImagingDecode, BitmapFromAProgramResource) {
+  platform::set_resource_table(&resource_table());
+  GpBitmap* b = nullptr;
+  ASSERT_EQ(GdipCreateBitmapFromResource(nullptr, MAKEINTRESOURCEW(203), &b), Ok);
+  UINT w = 0, h = 0;
+  GdipGetImageWidth(reinterpret_cast<GpImage*>(b), &w);
+  GdipGetImageHeight(reinterpret_cast<GpImage*>(b), &h);
+  EXPECT_EQ(w, 4u);
+  EXPECT_EQ(h, 2u);
+  EXPECT_EQ(pixel(b, 0, 1), 0xFFFFFFFFu);
+  EXPECT_EQ(pixel(b, 3, 0), 0xFF000000u);
+  dispose(b);
+  EXPECT_EQ(GdipCreateBitmapFromResource(nullptr, MAKEINTRESOURCEW(205), &b), InvalidParameter);
+  EXPECT_EQ(GdipCreateBitmapFromResource(nullptr, MAKEINTRESOURCEW(999), &b), InvalidParameter);
+  EXPECT_EQ(b, nullptr);
+  platform::set_resource_table(nullptr);
+}
+
+}  // namespace

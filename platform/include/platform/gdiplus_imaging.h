@@ -205,6 +205,9 @@ typedef BOOL(WINAPI* GetThumbnailImageAbort)(VOID* data);
 GpStatus WINAPI GdipCreateBitmapFromFile(const WCHAR* filename, GpBitmap** bitmap);
 GpStatus WINAPI GdipCreateBitmapFromFileICM(const WCHAR* filename, GpBitmap** bitmap);
 GpStatus WINAPI GdipLoadImageFromFile(const WCHAR* filename, GpImage** image);
+// The bitmap resource of a program (MAKEINTRESOURCEW(id) or "#id"): the
+// embedded picture its resource table names for that id.
+GpStatus WINAPI GdipCreateBitmapFromResource(HINSTANCE instance, const WCHAR* name, GpBitmap** bitmap);
 // scan0 null: memory of our own, zeroed, stride ignored. Otherwise the
 // caller's memory, used in place for 32bppARGB rows of 4 x width bytes.
 GpStatus WINAPI GdipCreateBitmapFromScan0(INT width, INT height, INT stride, Gdiplus::PixelFormat format, BYTE* scan0,
@@ -380,7 +383,14 @@ class Bitmap : public Image {
     last_ = GdipCreateBitmapFromScan0(width, height, stride, format, scan0, &b);
     set_native(reinterpret_cast<GpImage*>(b));
   }
+  Bitmap(HINSTANCE instance, const WCHAR* name) {
+    GpBitmap* b = nullptr;
+    last_ = GdipCreateBitmapFromResource(instance, name, &b);
+    set_native(reinterpret_cast<GpImage*>(b));
+  }
+
   static Bitmap* FromFile(const WCHAR* filename, BOOL use_icm = FALSE) { return new Bitmap(filename, use_icm); }
+  static Bitmap* FromResource(HINSTANCE instance, const WCHAR* name) { return new Bitmap(instance, name); }
 
   GpBitmap* native_bitmap() const { return reinterpret_cast<GpBitmap*>(image_); }
 
