@@ -10,9 +10,10 @@ using namespace Gdiplus;
 namespace platform {
 namespace {
 
-// Larger destinations are cut to what is visible first; this only guards the
-// arithmetic.
-constexpr double kLimit = 1 << 24;
+// Destinations are cut to what is visible; this only guards the arithmetic.
+constexpr double kLimit = 1e10;
+// The resampler's destination grid is counted in ints.
+constexpr double kResampleLimit = 1 << 28;
 
 bool finite(std::initializer_list<double> values) {
   for (double v : values)
@@ -113,7 +114,8 @@ GpStatus draw_surface(GpGraphics* g, cairo_surface_t* source, double dx, double 
   bool one_to_one = fx == 1 && fy == 1 && dx == std::floor(dx) && dy == std::floor(dy) && sx == std::floor(sx) &&
                     sy == std::floor(sy);
   ResampleKernel kernel;
-  if (inside && !one_to_one && wants_resampler(g->interpolation, fx, fy, kernel))
+  if (inside && !one_to_one && dw < kResampleLimit && dh < kResampleLimit &&
+      wants_resampler(g->interpolation, fx, fy, kernel))
     return draw_resampled(g, source, dx, dy, dw, dh, sx, sy, sw, sh, kernel);
 
   cairo_t* cr = g->cr;

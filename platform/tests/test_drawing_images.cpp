@@ -1,0 +1,301 @@
+// Drawing images: scaling with each interpolation mode, alpha blending,
+// cached bitmaps, drawing into bitmaps and onto device contexts.
+#include <cmath>
+
+#include <platform/gdi.h>
+
+#include "gdiplus/resample.h"
+#include "test_drawing_support.h"
+
+namespace drawing_test {
+namespace {
+
+class Images : public DrawingTest {
+ protected:
+  void TearDown() override {
+    if (source_) GdipDisposeImage(reinterpret_cast<GpImage*>(source_));
+    DrawingTest::TearDown();
+  }
+  // A w x h source whose pixel colours come from `color(x, y)` (over pixels
+  // of the test's own, as a program wraps a locked buffer).
+  template <class F>
+  void make_source(int w, int h, F color) {
+    buffer_.resize(size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) buffer_[size_t(y) * w + x] = color(x, y);
+    ASSERT_EQ(GdipCreateBitmapFromScan0(w, h, w * 4, PixelFormat32bppARGB, reinterpret_cast<BYTE*>(buffer_.data()),
+                                        &source_),
+              Ok);
+  }
+  GpImage* source() const { return reinterpret_cast<GpImage*>(source_); }
+  GpBitmap* source_ = nullptr;
+  std::vector<ARGB> buffer_;
+};
+
+ARGB checker(int x, int y) { return ((x + y) & 1) ? 0xFFFFFFFF : 0xFF000000; }
+
+TEST_F(Images, NaturalSizeCopiesPixelsAndSourceRectanglesPickAPart) {
+  make_canvas(40, 40);
+  make_source(8, 6, [](int x, int y) { return 0xFF000000 | ARGB(x * 30) << 16 | ARGB(y * 40) << 8; });
+  ASSERT_EQ(GdipDrawImageI(graphics_, source(), 3, 4), Ok);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 8; ++x) ASSERT_EQ(at(3 + x, 4 + y), 0xFF000000 | ARGB(x * 30) << 16 | ARGB(y * 40) << 8);
+  expect_at(2, 4, 0xFFFFFFFF);
+  expect_at(11, 4, 0xFFFFFFFF);
+  // Columns 2..4, rows 1..2 of the source at (20, 20).
+  ASSERT_EQ(GdipDrawImageRectRectI(graphics_, source(), 20, 20, 3, 2, 2, 1, 3, 2, UnitPixel, nullptr, nullptr, nullptr),
+            Ok);
+  expect_at(20, 20, 0xFF000000 | 60 << 16 | 40 << 8);
+  expect_at(22, 21, 0xFF000000 | 120 << 16 | 80 << 8);
+  expect_at(23, 20, 0xFFFFFFFF);
+}
+
+TEST_F(Images, AlphaBlendsOverWhatIsThere) {
+  make_canvas(20, 20, 0xFF0000FF);
+  make_source(4, 4, [](int x, int) { return x < 2 ? 0x80FF0000 : 0x00FF0000; });
+  ASSERT_EQ(GdipDrawImageRectI(graphics_, source(), 0, 0, 4, 4), Ok);
+  expect_at(0, 0, 0xFF80007F, 2);  // half red over blue
+  expect_at(3, 3, 0xFF0000FF);      // transparent: the blue stays
+}
+
+TEST_F(Images, StretchedImageKeepsItsEdgeColours) {
+  make_canvas(100, 100);
+  make_source(2, 2, [](int x, int y) { return x ? (y ? 0xFF0000FF : 0xFF00FF00) : (y ? 0xFFFFFF00 : 0xFFFF0000); });
+  ASSERT_EQ(GdipDrawImageRectI(graphics_, source(), 0, 0, 100, 100), Ok);
+  expect_at(0, 0, 0xFFFF0000, 2);
+  expect_at(99, 0, 0xFF00FF00, 2);
+  expect_at(0, 99, 0xFFFFFF00, 2);
+  expect_at(99, 99, 0xFF0000FF, 2);
+  // Bilinear in between, not blocks.
+  Rgb mid = rgb_of(at(50, 0));
+  EXPECT_NEAR(mid.r, 128, 30);
+  EXPECT_NEAR(mid.g, 128, 30);
+}
+
+// A one-pixel checker board shrunk to 0.13 of its size: nearest neighbour
+// keeps hard black and white pixels; the quality modes average the footprint
+// to an even grey; the low-quality mode samples too few pixels for that.
+TEST_F(Images, InterpolationModesDifferOnAStrongDownscale) {
+  const int n = 400, t = int(n * 0.13f);
+  make_canvas(4 * t, t);
+  make_source(n, n, checker);
+  const InterpolationMode modes[] = {InterpolationModeNearestNeighbor, InterpolationModeLowQuality,
+                                     InterpolationModeHighQualityBilinear, InterpolationModeHighQualityBicubic};
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(GdipSetInterpolationMode(graphics_, modes[i]), Ok);
+    ASSERT_EQ(GdipDrawImageRectRectI(graphics_, source(), i * t, 0, t, t, 0, 0, n, n, UnitPixel, nullptr, nullptr,
+                                     nullptr),
+              Ok);
+  }
+  save_png("interpolation_modes.png");
+  std::vector<ARGB> px = pixels();
+  auto stats = [&](int i, int& extreme, double& spread) {
+    extreme = 0;
+    double sum = 0, sum2 = 0;
+    for (int y = 1; y < t - 1; ++y)
+      for (int x = i * t + 1; x < (i + 1) * t - 1; ++x) {
+        int v = rgb_of(px[size_t(y) * width_ + x]).g;
+        if (v < 20 || v > 235) ++extreme;
+        sum += v;
+        sum2 += double(v) * v;
+      }
+    double count = double(t - 2) * (t - 2);
+    spread = std::sqrt(sum2 / count - (sum / count) * (sum / count));
+  };
+  int extreme[4];
+  double spread[4];
+  for (int i = 0; i < 4; ++i) stats(i, extreme[i], spread[i]);
+  EXPECT_EQ(extreme[0], (t - 2) * (t - 2));  // nearest: every pixel black or white
+  EXPECT_LT(spread[2], 6);                   // the quality modes: grey
+  EXPECT_LT(spread[3], 6);
+  EXPECT_EQ(extreme[2], 0);
+  EXPECT_GT(spread[1], spread[2] + 10);  // low quality: visibly noisier
+}
+
+TEST_F(Images, QualityModesAreDistinctOnEdges) {
+  // Hard bars of 10 pixels shrunk four times: the tent blurs their edges
+  // most, the plain average least (it covers the fewest source pixels).
+  const int n = 240, t = 60;
+  make_canvas(t, 3);
+  make_source(n, 4, [](int x, int) { return (x / 10) % 2 ? 0xFFFFFFFF : 0xFF000000; });
+  auto row = [&](InterpolationMode mode) {
+    EXPECT_EQ(GdipSetInterpolationMode(graphics_, mode), Ok);
+    EXPECT_EQ(GdipDrawImageRectRectI(graphics_, source(), 0, 0, t, 1, 0, 0, n, 4, UnitPixel, nullptr, nullptr, nullptr),
+              Ok);
+    std::vector<int> v;
+    for (ARGB c : pixels()) v.push_back(rgb_of(c).g);
+    v.resize(t);
+    return v;
+  };
+  // How far the row is from pure black and white.
+  auto softness = [](const std::vector<int>& v) {
+    long s = 0;
+    for (int x : v) s += std::min(x, 255 - x);
+    return s;
+  };
+  auto box = row(InterpolationModeBilinear), tent = row(InterpolationModeHighQualityBilinear),
+       cubic = row(InterpolationModeHighQualityBicubic);
+  EXPECT_GT(softness(tent), softness(cubic) + 200) << softness(tent) << " " << softness(cubic);
+  EXPECT_GT(softness(cubic), softness(box) + 200) << softness(cubic) << " " << softness(box);
+}
+
+TEST_F(Images, DefaultInterpolationAveragesWhenShrinking) {
+  make_canvas(50, 50);
+  make_source(200, 200, checker);
+  InterpolationMode mode;
+  ASSERT_EQ(GdipGetInterpolationMode(graphics_, &mode), Ok);
+  EXPECT_EQ(mode, InterpolationModeBilinear);
+  ASSERT_EQ(GdipDrawImageRectI(graphics_, source(), 0, 0, 50, 50), Ok);
+  for (int y = 0; y < 50; y += 7)
+    for (int x = 0; x < 50; x += 7) expect_at(x, y, 0xFF808080, 2);
+}
+
+TEST_F(Images, DestinationsBeyondTheTargetDrawTheirVisiblePart) {
+  make_canvas(30, 30);
+  make_source(100, 100, [](int x, int y) { return x < 20 && y < 20 ? 0xFFFF0000 : 0xFF00FF00; });
+  for (InterpolationMode mode : {InterpolationModeNearestNeighbor, InterpolationModeHighQualityBicubic}) {
+    GdipSetInterpolationMode(graphics_, mode);
+    GdipGraphicsClear(graphics_, 0xFFFFFFFF);
+    // Half size, placed so that only part of it shows.
+    ASSERT_EQ(GdipDrawImageRectI(graphics_, source(), 5, 5, 50, 50), Ok);
+    expect_at(10, 10, 0xFFFF0000, 2);
+    expect_at(20, 10, 0xFF00FF00, 2);
+    expect_at(29, 29, 0xFF00FF00, 2);
+    expect_at(2, 2, 0xFFFFFFFF);
+    // Enormous or far away: drawn (or not) without trouble.
+    EXPECT_EQ(GdipDrawImageRectI(graphics_, source(), -100000000, -100000000, 200000000, 200000000), Ok);
+    EXPECT_EQ(GdipDrawImageRectI(graphics_, source(), 2000000000, 0, 50, 50), Ok);
+  }
+}
+
+TEST_F(Images, DrawingIntoABitmapChangesItsPixels) {
+  make_canvas(16, 16, 0);
+  BrushHolder teal(0xFF408080);
+  ASSERT_EQ(GdipFillRectangleI(graphics_, teal, 0, 0, 16, 16), Ok);
+  // Seen while the Graphics is open...
+  ARGB c = 0;
+  ASSERT_EQ(GdipBitmapGetPixel(canvas_, 5, 5, &c), Ok);
+  EXPECT_EQ(c, 0xFF408080u);
+  // ...and after it is gone.
+  ASSERT_EQ(GdipDeleteGraphics(graphics_), Ok);
+  graphics_ = nullptr;
+  ASSERT_EQ(GdipBitmapGetPixel(canvas_, 15, 15, &c), Ok);
+  EXPECT_EQ(c, 0xFF408080u);
+}
+
+TEST_F(Images, CachedBitmapDrawsUnscaledAtItsPosition) {
+  make_canvas(30, 30, 0xFF0000FF);
+  make_source(10, 5, [](int x, int) { return x < 5 ? 0xFFFF0000 : 0x80FF0000; });
+  GpCachedBitmap* cached = nullptr;
+  ASSERT_EQ(GdipCreateCachedBitmap(source_, graphics_, &cached), Ok);
+  ASSERT_EQ(GdipDrawCachedBitmap(graphics_, cached, 0, 0), Ok);
+  ASSERT_EQ(GdipDrawCachedBitmap(graphics_, cached, 25, 25), Ok);  // cut off at the edge
+  expect_at(0, 0, 0xFFFF0000);
+  expect_at(9, 4, 0xFF80007F, 2);
+  expect_at(10, 0, 0xFF0000FF);
+  expect_at(0, 5, 0xFF0000FF);
+  expect_at(29, 29, 0xFFFF0000);
+  ASSERT_EQ(GdipDeleteCachedBitmap(cached), Ok);
+  EXPECT_EQ(GdipDrawCachedBitmap(graphics_, nullptr, 0, 0), InvalidParameter);
+  EXPECT_EQ(GdipCreateCachedBitmap(nullptr, graphics_, &cached), InvalidParameter);
+  EXPECT_EQ(GdipDeleteCachedBitmap(nullptr), InvalidParameter);
+}
+
+TEST_F(Images, BadImageArguments) {
+  make_canvas(20, 20);
+  make_source(4, 4, checker);
+  EXPECT_EQ(GdipDrawImageRectI(nullptr, source(), 0, 0, 4, 4), InvalidParameter);
+  EXPECT_EQ(GdipDrawImageRectI(graphics_, nullptr, 0, 0, 4, 4), InvalidParameter);
+  EXPECT_EQ(GdipDrawImageRectI(graphics_, source(), 0, 0, -4, 4), InvalidParameter);
+  EXPECT_EQ(GdipDrawImageRectI(graphics_, source(), 0, 0, 0, 4), Ok);
+  EXPECT_EQ(GdipDrawImageRectRectI(graphics_, source(), 0, 0, 4, 4, 0, 0, 0, 4, UnitPixel, nullptr, nullptr, nullptr),
+            InvalidParameter);
+  EXPECT_EQ(GdipDrawImageRectRectI(graphics_, source(), 0, 0, 4, 4, 0, 0, 4, 4, GpUnit(77), nullptr, nullptr, nullptr),
+            InvalidParameter);
+  GpGraphics* g = nullptr;
+  EXPECT_EQ(GdipGetImageGraphicsContext(nullptr, &g), InvalidParameter);
+  EXPECT_EQ(GdipGetImageGraphicsContext(source(), nullptr), InvalidParameter);
+  EXPECT_EQ(GdipCreateFromHDC(nullptr, &g), InvalidParameter);
+}
+
+TEST_F(Images, GraphicsOnAMemoryDeviceContext) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  ASSERT_NE(dc, nullptr);
+  HBITMAP bm = CreateCompatibleBitmap(dc, 40, 30);
+  ASSERT_NE(bm, nullptr);
+  HGDIOBJ old = SelectObject(dc, bm);
+  GpGraphics* g = nullptr;
+  ASSERT_EQ(GdipCreateFromHDC(dc, &g), Ok);
+  BrushHolder red(0xFFFF0000);
+  ASSERT_EQ(GdipFillRectangleI(g, red, 5, 5, 10, 10), Ok);
+  make_source(4, 4, [](int, int) { return 0x800000FF; });
+  ASSERT_EQ(GdipDrawImageRectI(g, source(), 5, 5, 4, 4), Ok);
+  ASSERT_EQ(GdipDeleteGraphics(g), Ok);
+  EXPECT_EQ(GetPixel(dc, 12, 12), RGB(255, 0, 0));
+  COLORREF blended = GetPixel(dc, 6, 6);
+  EXPECT_NEAR(GetRValue(blended), 127, 2);
+  EXPECT_NEAR(GetBValue(blended), 128, 2);
+  EXPECT_EQ(GetPixel(dc, 20, 20), RGB(0, 0, 0));  // a new bitmap is black
+  SelectObject(dc, old);
+  DeleteObject(bm);
+  DeleteDC(dc);
+}
+
+// The resampler on its own.
+TEST(Resample, BoxAveragesWholeBlocksAndEveryKernelKeepsAFlatColour) {
+  // 4 x 2 source: two 2 x 2 blocks, 0 and 200 (all channels).
+  std::vector<uint8_t> src(4 * 2 * 4);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x)
+      for (int c = 0; c < 4; ++c) src[(y * 4 + x) * 4 + c] = c == 3 ? 255 : (x < 2 ? 0 : 200);
+  uint8_t out[2 * 4];
+  platform::ResampleJob job{{src.data(), 16, 4, 2}, 0, 0, 4, 2, 2, 1, 0, 0, 2, 1, out, 8};
+  ASSERT_TRUE(platform::resample(job, platform::ResampleKernel::Box));
+  EXPECT_EQ(out[0], 0);
+  EXPECT_EQ(out[4], 200);
+  EXPECT_EQ(out[7], 255);
+
+  std::vector<uint8_t> flat(37 * 23 * 4);
+  for (size_t i = 0; i < flat.size(); ++i) flat[i] = (i % 4 == 3) ? 255 : (i % 4) * 50 + 20;
+  for (auto kernel : {platform::ResampleKernel::Box, platform::ResampleKernel::Tent, platform::ResampleKernel::Cubic}) {
+    std::vector<uint8_t> o(11 * 29 * 4);
+    platform::ResampleJob j{{flat.data(), 37 * 4, 37, 23}, 0, 0, 37, 23, 11, 29, 0, 0, 11, 29, o.data(), 11 * 4};
+    ASSERT_TRUE(platform::resample(j, kernel));
+    for (size_t i = 0; i < o.size(); ++i) ASSERT_EQ(o[i], flat[i % 4]) << i;
+  }
+}
+
+TEST(Resample, APartOfTheOutputEqualsTheSamePartOfTheWhole) {
+  std::vector<uint8_t> src(64 * 48 * 4);
+  for (size_t i = 0; i < src.size(); ++i) src[i] = (i % 4 == 3) ? 255 : uint8_t((i * 37) % 251);
+  for (auto kernel : {platform::ResampleKernel::Box, platform::ResampleKernel::Cubic}) {
+    std::vector<uint8_t> whole(20 * 15 * 4), part(7 * 5 * 4);
+    platform::ResampleJob all{{src.data(), 256, 64, 48}, 0, 0, 64, 48, 20, 15, 0, 0, 20, 15, whole.data(), 80};
+    platform::ResampleJob some{{src.data(), 256, 64, 48}, 0, 0, 64, 48, 20, 15, 9, 6, 7, 5, part.data(), 28};
+    ASSERT_TRUE(platform::resample(all, kernel));
+    ASSERT_TRUE(platform::resample(some, kernel));
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 28; ++x) ASSERT_EQ(part[y * 28 + x], whole[(y + 6) * 80 + 9 * 4 + x]);
+  }
+}
+
+TEST(Resample, MalformedJobsAreRefused) {
+  std::vector<uint8_t> src(16 * 4), out(16 * 4);
+  platform::ResampleJob ok{{src.data(), 16, 4, 4}, 0, 0, 4, 4, 2, 2, 0, 0, 2, 2, out.data(), 8};
+  EXPECT_TRUE(platform::resample(ok, platform::ResampleKernel::Box));
+  auto bad = ok;
+  bad.sw = 5;  // beyond the source
+  EXPECT_FALSE(platform::resample(bad, platform::ResampleKernel::Box));
+  bad = ok;
+  bad.ow = 3;  // beyond the destination
+  EXPECT_FALSE(platform::resample(bad, platform::ResampleKernel::Box));
+  bad = ok;
+  bad.dw = 0;
+  EXPECT_FALSE(platform::resample(bad, platform::ResampleKernel::Box));
+  bad = ok;
+  bad.source.data = nullptr;
+  EXPECT_FALSE(platform::resample(bad, platform::ResampleKernel::Box));
+}
+
+}  // namespace
+}  // namespace drawing_test
