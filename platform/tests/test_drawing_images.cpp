@@ -4,6 +4,7 @@
 
 #include <platform/gdi.h>
 
+#include "gdi/dc_surface.h"
 #include "gdiplus/resample.h"
 #include "test_drawing_support.h"
 
@@ -176,8 +177,21 @@ TEST_F(Images, DrawingIntoABitmapChangesItsPixels) {
   ARGB c = 0;
   ASSERT_EQ(GdipBitmapGetPixel(canvas_, 5, 5, &c), Ok);
   EXPECT_EQ(c, 0xFF408080u);
+  Rect all(0, 0, 16, 16);
+  BitmapData data{};
+  ASSERT_EQ(GdipBitmapLockBits(canvas_, &all, ImageLockModeRead, PixelFormat24bppRGB, &data), Ok);
+  const uint8_t* row = static_cast<const uint8_t*>(data.Scan0) + 7 * data.Stride;
+  EXPECT_EQ(row[3 * 7 + 0], 0x80);
+  EXPECT_EQ(row[3 * 7 + 1], 0x80);
+  EXPECT_EQ(row[3 * 7 + 2], 0x40);
+  ASSERT_EQ(GdipBitmapUnlockBits(canvas_, &data), Ok);
+  // ...drawing goes on after a read...
+  BrushHolder red(0xFFFF0000);
+  ASSERT_EQ(GdipFillRectangleI(graphics_, red, 0, 0, 4, 4), Ok);
   // ...and after it is gone.
   ASSERT_EQ(GdipDeleteGraphics(graphics_), Ok);
+  ASSERT_EQ(GdipBitmapGetPixel(canvas_, 1, 1, &c), Ok);
+  EXPECT_EQ(c, 0xFFFF0000u);
   graphics_ = nullptr;
   ASSERT_EQ(GdipBitmapGetPixel(canvas_, 15, 15, &c), Ok);
   EXPECT_EQ(c, 0xFF408080u);
@@ -239,6 +253,36 @@ TEST_F(Images, GraphicsOnAMemoryDeviceContext) {
   SelectObject(dc, old);
   DeleteObject(bm);
   DeleteDC(dc);
+}
+
+// A window's paint DC: an RGB24 backing store, clipped to the update area.
+TEST_F(Images, GraphicsOnAPaintDeviceContextKeepsToItsClip) {
+  cairo_surface_t* store = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 50, 40);
+  cairo_t* cr = cairo_create(store);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  HDC dc = platform::create_surface_dc(store, nullptr);
+  ASSERT_NE(dc, nullptr);
+  RECT update{10, 5, 30, 25};
+  platform::set_dc_clip_rect(dc, &update);
+  GpGraphics* g = nullptr;
+  ASSERT_EQ(GdipCreateFromHDC(dc, &g), Ok);
+  make_source(50, 40, [](int, int) { return 0x80000000; });
+  ASSERT_EQ(GdipDrawImageRectI(g, source(), 0, 0, 50, 40), Ok);
+  platform::release_surface_dc(dc);
+  ASSERT_EQ(GdipDeleteGraphics(g), Ok);  // after the DC, as some paint handlers do
+  cairo_surface_flush(store);
+  auto px = [&](int x, int y) {
+    return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(store) +
+                                             y * cairo_image_surface_get_stride(store))[x] & 0xFFFFFF;
+  };
+  EXPECT_EQ(px(9, 10), 0xFFFFFFu);
+  EXPECT_EQ(px(10, 10), 0x7F7F7Fu);
+  EXPECT_EQ(px(29, 24), 0x7F7F7Fu);
+  EXPECT_EQ(px(30, 24), 0xFFFFFFu);
+  EXPECT_EQ(px(15, 25), 0xFFFFFFu);
+  cairo_surface_destroy(store);
 }
 
 // The resampler on its own.
