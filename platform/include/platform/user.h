@@ -232,6 +232,17 @@ HMENU LoadMenuW(HINSTANCE instance, LPCWSTR name);
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 BOOL MessageBeep(UINT type);
 
+// The process's arguments: UTF-16 copies of argv, and the command line that
+// splits back into them by the C run-time rules (program path included).
+extern int __argc;
+extern WCHAR** __wargv;
+LPWSTR GetCommandLineW();
+
+namespace platform {
+// Sets the three above from main()'s arguments (UTF-8).
+void set_process_arguments(int argc, char** argv);
+}  // namespace platform
+
 // Dropped files.
 void DragAcceptFiles(HWND hwnd, BOOL accept);
 UINT DragQueryFileW(HDROP drop, UINT index, LPWSTR out, UINT max_count);

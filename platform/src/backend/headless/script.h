@@ -1,0 +1,32 @@
+// The test driver's script: one step a line (see README.md in this folder).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <platform/types.h>
+
+namespace platform::script {
+
+struct Step {
+  int line = 0;
+  std::string verb;
+  std::vector<std::string> args;  // words after the verb; quotes group
+  std::string rest;               // the text after the verb (for `type`)
+};
+
+// Parses a whole script. On a malformed line: false, and `error` names the
+// line ("line 3: ...").
+bool parse(const std::string& text, std::vector<Step>* steps, std::string* error);
+
+// A key name: a VK_ name (with or without the prefix), a letter or a digit.
+// 0 for an unknown name.
+UINT key_code(const std::string& name);
+// "ALT+F4" -> modifiers {VK_MENU} and key VK_F4; false when a part is unknown.
+bool key_chord(const std::string& text, std::vector<UINT>* modifiers, UINT* key);
+// A message name used by `tray` (WM_RBUTTONUP, ...) or a number.
+bool message_code(const std::string& name, UINT* code);
+// A button id name (IDOK, IDCANCEL, IDYES, IDNO, ...) or a number.
+bool button_code(const std::string& name, int* code);
+
+}  // namespace platform::script
