@@ -13,7 +13,9 @@
 
 #if __has_include(<platform/commctrl.h>)
 #include <platform/commctrl.h>
-#define PLATFORM_HAVE_COMMCTRL 1
+#endif
+#ifdef LVM_SETITEMSTATE
+#define PLATFORM_HAVE_LVITEM 1
 #endif
 
 namespace platform::driver {
@@ -30,7 +32,7 @@ constexpr UINT kCbnSelChange = 1;
 constexpr UINT kLvmSetItemState = 0x1000 + 43;
 constexpr UINT kLvisSelectedFocused = 0x0002 | 0x0001;
 
-#ifdef PLATFORM_HAVE_COMMCTRL
+#ifdef PLATFORM_HAVE_LVITEM
 using ListItem = LVITEMW;
 #else
 // The leading fields of the list view's item record, as LVM_SETITEMSTATE
