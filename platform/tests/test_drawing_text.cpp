@@ -248,6 +248,54 @@ TEST_F(Text, BadTextArguments) {
   EXPECT_EQ(GdipDrawString(graphics_, u"abc", 2, font_, &r, nullptr, brush), Ok);
 }
 
+// As the copyright stamper does: a notice drawn into a photograph, which is
+// saved while its Graphics is still open.
+TEST_F(Text, NoticeDrawnIntoAPictureIsInTheSavedFile) {
+  make_canvas(900, 300, 0xFF203040, 300);
+  Gdiplus::Font font(u"Verdana", 26, FontStyleBold, UnitPoint);
+  ASSERT_TRUE(font.IsAvailable());
+  ASSERT_EQ(GdipCreateStringFormat(0, 0, &format_), Ok);
+  GdipSetStringFormatAlign(format_, StringAlignmentCenter);
+  GdipSetStringFormatLineAlign(format_, StringAlignmentCenter);
+  BrushHolder yellow(0xA0FFFF00);
+  RectF all(0, 0, 900, 300);
+  ASSERT_EQ(GdipDrawString(graphics_, u"© Varneta 2026", -1, font.native(), &all, format_, yellow), Ok);
+  const char* bin = std::getenv("PROJECT_BINARY_DIR");
+  std::filesystem::path dir = std::filesystem::path(bin ? bin : ".") / "drawing_output";
+  std::filesystem::create_directories(dir);
+  std::u16string file = platform::to_utf16((dir / "notice.png").string());
+  UINT count = 0, size = 0;
+  ASSERT_EQ(GdipGetImageEncodersSize(&count, &size), Ok);
+  std::vector<uint8_t> buffer(size);
+  auto* codecs = reinterpret_cast<ImageCodecInfo*>(buffer.data());
+  ASSERT_EQ(GdipGetImageEncoders(count, size, codecs), Ok);
+  const CLSID* png = nullptr;
+  for (UINT i = 0; i < count; ++i)
+    if (std::u16string(codecs[i].MimeType) == u"image/png") png = &codecs[i].Clsid;
+  ASSERT_NE(png, nullptr);
+  ASSERT_EQ(GdipSaveImageToFile(image(), file.c_str(), png, nullptr), Ok);
+
+  GpBitmap* saved = nullptr;
+  ASSERT_EQ(GdipCreateBitmapFromFile(file.c_str(), &saved), Ok);
+  // Yellow letters, about 108 pixels of em, in the middle of the picture.
+  int yellowish = 0, top = 300, bottom = -1;
+  for (int y = 0; y < 300; y += 2)
+    for (int x = 0; x < 900; x += 2) {
+      ARGB c = 0;
+      GdipBitmapGetPixel(saved, x, y, &c);
+      Rgb v = rgb_of(c);
+      if (v.r > 150 && v.g > 150 && v.b < 120) {
+        ++yellowish;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+  GdipDisposeImage(reinterpret_cast<GpImage*>(saved));
+  EXPECT_GT(yellowish, 1000);
+  EXPECT_NEAR((top + bottom) / 2.0, 150, 15);
+  EXPECT_GT(bottom - top, 70);
+}
+
 TEST(FontConfig, OneFontMapForTheLayer) {
   PangoFontMap* map = platform::layer_font_map();
   ASSERT_NE(map, nullptr);
