@@ -20,9 +20,17 @@ struct Property {
   std::vector<uint8_t> value;  // numbers little-endian
 };
 
+// Pixel memory. Large buffers are mapped with huge pages: faulting in a
+// 24-megapixel image page by page costs more than decoding much of it.
+struct PixelFree {
+  size_t mapped = 0;  // bytes of an anonymous mapping; 0 for the heap
+  void operator()(uint8_t* p) const;
+};
+using PixelBuffer = std::unique_ptr<uint8_t[], PixelFree>;
+
 struct Decoded {
   int width = 0, height = 0;
-  std::unique_ptr<uint8_t[]> pixels;  // BGRA, straight alpha, stride 4 x width
+  PixelBuffer pixels;  // BGRA, straight alpha, stride 4 x width
   Gdiplus::PixelFormat format = PixelFormat32bppARGB;  // what the file holds
   bool opaque = true;                                  // every alpha is 255
   float dpi_x = 96, dpi_y = 96;
@@ -77,7 +85,7 @@ uint64_t max_image_pixels();
 // above it, InvalidParameter when not positive.
 Gdiplus::Status check_dimensions(int64_t width, int64_t height);
 // Uninitialised (or zeroed) canonical pixels; null when memory is short.
-std::unique_ptr<uint8_t[]> allocate_pixels(int width, int height, bool zeroed);
+PixelBuffer allocate_pixels(int width, int height, bool zeroed);
 // Whether every alpha byte of the canonical pixels is 255.
 bool all_opaque(const uint8_t* bgra, size_t pixel_count);
 

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include <sys/mman.h>
+
 namespace platform::codecs {
 namespace {
 
@@ -111,11 +113,25 @@ Gdiplus::Status check_dimensions(int64_t width, int64_t height) {
   return Gdiplus::Ok;
 }
 
-std::unique_ptr<uint8_t[]> allocate_pixels(int width, int height, bool zeroed) {
+void PixelFree::operator()(uint8_t* p) const {
+  if (!p) return;
+  if (mapped)
+    munmap(p, mapped);
+  else
+    std::free(p);
+}
+
+PixelBuffer allocate_pixels(int width, int height, bool zeroed) {
   if (check_dimensions(width, height) != Gdiplus::Ok) return nullptr;
-  size_t n = size_t(width) * size_t(height) * 4;
-  uint8_t* p = zeroed ? new (std::nothrow) uint8_t[n]() : new (std::nothrow) uint8_t[n];
-  return std::unique_ptr<uint8_t[]>(p);
+  const size_t n = size_t(width) * size_t(height) * 4;
+  if (n >= (size_t(4) << 20)) {
+    void* p = mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+    madvise(p, n, MADV_HUGEPAGE);
+    return PixelBuffer(static_cast<uint8_t*>(p), PixelFree{n});  // zeroed by the system
+  }
+  void* p = zeroed ? std::calloc(n, 1) : std::malloc(n);
+  return PixelBuffer(static_cast<uint8_t*>(p));
 }
 
 bool all_opaque(const uint8_t* bgra, size_t pixel_count) {

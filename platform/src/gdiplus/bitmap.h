@@ -15,7 +15,7 @@
 
 struct GpImage {
   int width = 0, height = 0;
-  std::unique_ptr<uint8_t[]> owned;  // null when the pixels are the caller's
+  platform::codecs::PixelBuffer owned;  // null when the pixels are the caller's
   uint8_t* pixels = nullptr;
   Gdiplus::PixelFormat format = PixelFormat32bppARGB;
   GUID raw_format = ImageFormatMemoryBMP;

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the decoder fuzz targets with clang and runs each a few seconds on its
+# seed corpus: a quick check that no known input shape crashes a decoder.
+# FUZZ_SECONDS per target (default 4), FUZZ_BUILD_DIR (default build-fuzz).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if ! command -v clang++ >/dev/null; then
+  echo "fuzz-smoke: clang++ not installed, skipped"
+  exit 0
+fi
+build=${FUZZ_BUILD_DIR:-build-fuzz}
+seconds=${FUZZ_SECONDS:-4}
+cmake -S platform/fuzz -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build "$build" --parallel "$(nproc)" >/dev/null
+bash platform/fuzz/make_seeds.sh "$build/seeds" >/dev/null 2>&1
+for t in bmp jpeg png gif tiff ico exif; do
+  mkdir -p "$build/corpus/$t"
+  if ! "$build/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -artifact_prefix="$build/crash-$t-" "$build/corpus/$t" "$build/seeds/$t" >"$build/fuzz_$t.log" 2>&1; then
+    echo "fuzz-smoke: fuzz_$t failed; see $build/fuzz_$t.log"
+    tail -n 30 "$build/fuzz_$t.log"
+    exit 1
+  fi
+  echo "fuzz-smoke: fuzz_$t ok, $(grep -o 'Done [0-9]* runs' "$build/fuzz_$t.log" || true)"
+done
