@@ -145,7 +145,14 @@ TEST_F(Text, TextWrapsAtWordsInsideItsRectangle) {
 TEST_F(Text, TextThatDoesNotFitIsCutAtTheRectangle) {
   make_canvas(200, 200);
   make_font(u"Verdana", 20, FontStyleRegular, UnitPixel);
-  draw(u"Mnoho slov, která se do malého obdélníka nikdy nevejdou, ani kdyby chtěla.", RectF(20, 20, 100, 60));
+  const char16_t* text = u"Mnoho slov, která se do malého obdélníka nikdy nevejdou, ani kdyby chtěla.";
+  draw(text, RectF(20, 20, 100, 60));
+  RectF rect(20, 20, 100, 60), bounds;
+  INT fitted = 0, lines = 0;
+  ASSERT_EQ(GdipMeasureString(graphics_, text, -1, font_, &rect, nullptr, &bounds, &fitted, &lines), Ok);
+  EXPECT_EQ(lines, 2);  // two lines of 20 pixels (about 23 high) fit in 60
+  EXPECT_GT(fitted, 5);
+  EXPECT_LT(fitted, int(platform::wcslen16(text)));
   Box b = ink();
   EXPECT_GE(b.left, 20);
   EXPECT_LE(b.right, 119);

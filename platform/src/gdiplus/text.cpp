@@ -212,7 +212,28 @@ GpStatus GdipMeasureString(GpGraphics* graphics, const WCHAR* string, INT length
   PlacedText placed;
   if (!place_text(graphics, text, font, *layoutRect, stringFormat, placed)) return GenericError;
   *boundingBox = placed_bounds(placed);
-  if (codepointsFitted) *codepointsFitted = INT(length < 0 ? wcslen16(string) : size_t(length));
-  if (linesFilled) *linesFilled = pango_layout_get_line_count(placed.layout.get());
+  // The lines that fit whole across the rectangle (all of them without a
+  // depth), and the UTF-16 units of text they hold.
+  const bool vertical = placed.vertical;
+  double depth = vertical ? layoutRect->Width : layoutRect->Height;
+  int lines = 0, end_byte = 0;
+  PangoLayoutIter* iter = pango_layout_get_iter(placed.layout.get());
+  do {
+    PangoRectangle line;
+    pango_layout_iter_get_line_extents(iter, nullptr, &line);
+    if (depth > 0 && (line.y + line.height) / double(PANGO_SCALE) > depth + 0.5) break;
+    PangoLayoutLine* l = pango_layout_iter_get_line_readonly(iter);
+    end_byte = l->start_index + l->length;
+    ++lines;
+  } while (pango_layout_iter_next_line(iter));
+  pango_layout_iter_free(iter);
+  if (codepointsFitted) {
+    const char* laid = pango_layout_get_text(placed.layout.get());
+    size_t units = to_utf16(std::string_view(laid, size_t(end_byte))).size();
+    // Trailing blanks left out of the layout still count as fitted.
+    size_t total = length < 0 ? wcslen16(string) : size_t(length);
+    *codepointsFitted = INT(lines == pango_layout_get_line_count(placed.layout.get()) ? total : units);
+  }
+  if (linesFilled) *linesFilled = lines;
   return Ok;
 }
