@@ -84,3 +84,22 @@ TEST(AtlModule, InstanceNamesTheRunningBinary) {
   EXPECT_EQ(std::u16string(by_instance), std::u16string(by_null));
 }
 }  // namespace
+
+namespace {
+TEST(AtlModule, WinMainGivesMinusOneWhenTheModuleFailedToSetUp) {
+  RecordingModule m(S_OK);
+  m.m_bInitFailed = true;
+  EXPECT_EQ(m.WinMain(1), -1);
+  EXPECT_TRUE(m.calls.empty());
+}
+
+TEST(AtlModule, WinMainRunsTheHooksForAnOrdinaryCommandLine) {
+  // The test binary's own command line carries no registration switch.
+  ASSERT_FALSE(platform::has_registration_switch(GetCommandLineW()));
+  RecordingModule m(S_FALSE);
+  EXPECT_EQ(m.WinMain(3), S_OK);
+  EXPECT_EQ(m.calls, (std::vector<std::string>{"pre 3", "post"}));
+  RecordingModule failing(E_HANDLE);
+  EXPECT_EQ(failing.WinMain(3), static_cast<int>(E_HANDLE));
+}
+}  // namespace
