@@ -136,7 +136,9 @@ enum StringFormatFlags {
 
 }  // namespace Gdiplus
 
+#ifndef LANG_NEUTRAL
 #define LANG_NEUTRAL 0x00
+#endif
 
 // Flat functions. Every one returns a Status; a null or dead object, a size
 // that is not positive where one is needed or an unknown enum value gives
