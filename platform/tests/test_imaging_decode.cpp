@@ -209,3 +209,44 @@ TEST_F(ImagingDecode, BitmapFromAProgramResource) {
 }
 
 }  // namespace
+
+namespace {
+
+// An opaque bitmap is drawn in place; reading it while the drawing is still
+// open must give straight values and leave later drawing correct.
+TEST_F(ImagingDecode, ReadingWhileDrawingTranslucentlyInPlace) {
+  GpBitmap* b = nullptr;
+  ASSERT_EQ(GdipCreateBitmapFromScan0(4, 2, 0, PixelFormat24bppRGB, nullptr, &b), Ok);
+  cairo_surface_t* s = platform::bitmap_begin_draw(b);
+  ASSERT_NE(s, nullptr);
+  cairo_t* cr = cairo_create(s);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_rgba(cr, 1.0, 0.0, 0.0, 0.5);
+  cairo_rectangle(cr, 0, 0, 1, 2);
+  cairo_fill(cr);
+  cairo_surface_flush(s);
+  ARGB c = 0;
+  ASSERT_EQ(GdipBitmapGetPixel(b, 0, 0, &c), Ok);
+  EXPECT_NEAR(int(c >> 24), 128, 1);
+  EXPECT_EQ((c >> 16) & 0xFF, 255u);
+  // Go on drawing: a translucent green over black, then over the red.
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  cairo_set_source_rgba(cr, 0.0, 1.0, 0.0, 0.5);
+  cairo_rectangle(cr, 0, 1, 2, 1);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  platform::bitmap_end_draw(b);
+  ASSERT_EQ(GdipBitmapGetPixel(b, 0, 0, &c), Ok);
+  EXPECT_NEAR(int(c >> 24), 128, 1);
+  EXPECT_EQ((c >> 16) & 0xFF, 255u);
+  ASSERT_EQ(GdipBitmapGetPixel(b, 1, 1, &c), Ok);  // green half over opaque black
+  EXPECT_EQ(c >> 24, 255u);
+  EXPECT_NEAR(int((c >> 8) & 0xFF), 128, 1);
+  ASSERT_EQ(GdipBitmapGetPixel(b, 0, 1, &c), Ok);  // green half over half red: alpha 0.75
+  EXPECT_NEAR(int(c >> 24), 191, 1);
+  EXPECT_NEAR(int((c >> 16) & 0xFF), 85, 2);
+  EXPECT_NEAR(int((c >> 8) & 0xFF), 170, 2);
+  dispose(b);
+}
+
+}  // namespace

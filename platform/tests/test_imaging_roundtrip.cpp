@@ -40,6 +40,7 @@ const Case kCases[] = {
     {"tiff8", u"image/tiff", PixelFormat8bppIndexed, false, true, 0, PixelFormat8bppIndexed, ImageFormatTIFF},
     {"png24", u"image/png", PixelFormat24bppRGB, false, false, 0, PixelFormat24bppRGB, ImageFormatPNG},
     {"png32", u"image/png", PixelFormat32bppARGB, true, false, 0, PixelFormat32bppARGB, ImageFormatPNG},
+    {"png8", u"image/png", PixelFormat8bppIndexed, false, true, 0, PixelFormat8bppIndexed, ImageFormatPNG},
 };
 
 TEST_F(ImagingRoundTrip, EveryFormatKeepsPixelsSizeAndFormats) {

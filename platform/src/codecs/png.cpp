@@ -6,6 +6,7 @@
 #include <png.h>
 
 #include "codecs/codec.h"
+#include "codecs/palette.h"
 
 namespace platform::codecs::png {
 namespace {
@@ -129,15 +130,44 @@ void write_bytes(png_structp png, png_bytep data, png_size_t n) {
 }
 void flush_bytes(png_structp) {}
 
-Gdiplus::Status encode_into(png_structp png, png_infop info, const PixelView& image, png_bytep* volatile& rows) {
+// An indexed image of few enough colours is written with its palette.
+bool palette_of(const PixelView& image, Indexed& pal, int& depth) {
+  if (!image.opaque || !Gdiplus::IsIndexedPixelFormat(image.format)) return false;
+  depth = int(Gdiplus::GetPixelFormatSize(image.format));
+  if (depth != 1 && depth != 4 && depth != 8) return false;
+  return exact_palette(image, size_t(1) << depth, false, pal);
+}
+
+Gdiplus::Status encode_into(png_structp png, png_infop info, const PixelView& image, png_bytep* volatile& rows,
+                            const Indexed* pal, int depth, uint8_t* packed) {
   const bool alpha = !image.opaque || Gdiplus::IsAlphaPixelFormat(image.format);
-  png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8,
-               alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
+  const int type = pal ? PNG_COLOR_TYPE_PALETTE : alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
+  png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), pal ? depth : 8, type,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (pal) {
+    png_color colors[256];
+    for (size_t i = 0; i < pal->colors.size(); ++i)
+      colors[i] = {png_byte(pal->colors[i] >> 16), png_byte(pal->colors[i] >> 8), png_byte(pal->colors[i])};
+    png_set_PLTE(png, info, colors, int(pal->colors.size()));
+  }
   if (image.dpi_x > 0 && image.dpi_y > 0)
     png_set_pHYs(png, info, png_uint_32(image.dpi_x / 0.0254 + 0.5), png_uint_32(image.dpi_y / 0.0254 + 0.5),
                  PNG_RESOLUTION_METER);
   png_write_info(png, info);
+  if (pal) {
+    const size_t row_bytes = (size_t(image.width) * depth + 7) / 8;
+    for (int y = 0; y < image.height; ++y) {
+      std::memset(packed, 0, row_bytes);
+      const uint8_t* idx = pal->indices.data() + size_t(y) * image.width;
+      for (int x = 0; x < image.width; ++x) {
+        size_t bit = size_t(x) * depth;
+        packed[bit / 8] |= uint8_t(idx[x] << (8 - depth - bit % 8));
+      }
+      png_write_row(png, packed);
+    }
+    png_write_end(png, nullptr);
+    return Gdiplus::Ok;
+  }
   png_set_bgr(png);
   if (!alpha) png_set_filler(png, 0, PNG_FILLER_AFTER);  // drops the fourth byte
   rows = new (std::nothrow) png_bytep[image.height];
@@ -160,10 +190,14 @@ Gdiplus::Status encode(const PixelView& image, const EncodeOptions&, std::vector
   }
   Writer writer{&out};
   png_bytep* volatile rows = nullptr;
+  Indexed pal;
+  int depth = 8;
+  const bool indexed = palette_of(image, pal, depth);
+  std::vector<uint8_t> packed(indexed ? size_t(image.width) + 1 : 0);
   Gdiplus::Status status;
   if (setjmp(png_jmpbuf(png)) == 0) {
     png_set_write_fn(png, &writer, write_bytes, flush_bytes);
-    status = encode_into(png, info, image, rows);
+    status = encode_into(png, info, image, rows, indexed ? &pal : nullptr, depth, packed.data());
   } else {
     status = writer.failed ? Gdiplus::OutOfMemory : Gdiplus::GenericError;
   }

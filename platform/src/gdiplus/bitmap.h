@@ -27,6 +27,7 @@ struct GpImage {
   cairo_surface_t* wrap = nullptr;     // the pixels themselves, while opaque
   cairo_surface_t* premul = nullptr;   // premultiplied copy, while valid
   cairo_surface_t* drawing = nullptr;  // what Graphics draws into
+  platform::codecs::PixelBuffer drawing_memory;  // its pixels, when they were ours
   int draw_depth = 0;
 
   // The open pixel lock, if any.

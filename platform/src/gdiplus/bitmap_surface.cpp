@@ -78,21 +78,35 @@ cairo_surface_t* premultiplied_copy(GpBitmap* b) {
   return s;
 }
 
-// Brings what was drawn into the pixels.
-void take_drawing(GpBitmap* b) {
+// Brings what was drawn into the pixels. While a Graphics still draws on the
+// pixels in place (final false), a translucent result cannot stay there: its
+// surface must remain premultiplied. Then the surface keeps that memory and
+// the bitmap takes a new unpremultiplied buffer.
+void take_drawing(GpBitmap* b, bool final) {
   cairo_surface_flush(b->drawing);
-  if (b->drawing == b->wrap) {
-    // Drawn in place: premultiplied values where alpha fell below 255.
-    if (!unpremultiply(b->pixels, b->pixels, pixel_count(b))) b->opaque = false;
-  } else {
+  if (b->drawing != b->wrap) {
     b->opaque = unpremultiply(cairo_image_surface_get_data(b->drawing), b->pixels, pixel_count(b));
+    return;
   }
+  if (codecs::all_opaque(b->pixels, pixel_count(b))) return;
+  b->opaque = false;
+  codecs::PixelBuffer copy;
+  if (!final && b->owned) copy = codecs::allocate_pixels(b->width, b->height, false);
+  if (!copy) {
+    unpremultiply(b->pixels, b->pixels, pixel_count(b));
+    return;
+  }
+  unpremultiply(b->pixels, copy.get(), pixel_count(b));
+  b->drawing_memory = std::move(b->owned);
+  b->owned = std::move(copy);
+  b->pixels = b->owned.get();
+  b->wrap = nullptr;  // now only the drawing surface, over the old memory
 }
 
 }  // namespace
 
 void sync_pixels(GpBitmap* b) {
-  if (b->draw_depth > 0 && b->drawing) take_drawing(b);
+  if (b->draw_depth > 0 && b->drawing) take_drawing(b, false);
 }
 
 void pixels_changed(GpBitmap* b) {
@@ -166,14 +180,15 @@ void bitmap_end_draw(GpBitmap* bitmap) {
   GpBitmap* b = gdiplus::live_bitmap(bitmap);
   if (!b || b->draw_depth == 0) return;
   if (--b->draw_depth > 0) return;
-  gdiplus::take_drawing(b);
+  gdiplus::take_drawing(b, true);
   if (b->premul) cairo_surface_destroy(b->premul);
   b->premul = nullptr;
   if (b->drawing != b->wrap) {
-    if (!b->opaque && b->owned)
+    if (!b->opaque && b->owned && !b->drawing_memory)
       b->premul = b->drawing;  // still a faithful premultiplied copy
     else
       cairo_surface_destroy(b->drawing);
+    b->drawing_memory.reset();
   } else {
     cairo_surface_mark_dirty(b->wrap);
   }
