@@ -84,7 +84,8 @@ bool make_taps(double s0, double slen, int dlen, int o0, int on, int src_len, Re
 inline uint8_t clamp_byte(int32_t v) { return uint8_t(std::clamp(v, 0, 255)); }
 
 // Rows [r0, r1) of the output; `mid` holds one row of the vertical pass.
-void run_rows(const ResampleJob& job, const Taps& tx, const Taps& ty, int cx0, int cx1, int r0, int r1,
+// The loops are written to be vectorised, which needs more than -O2 allows.
+__attribute__((optimize("O3"))) void run_rows(const ResampleJob& job, const Taps& tx, const Taps& ty, int cx0, int cx1, int r0, int r1,
               int32_t* mid) {
   const int n = (cx1 - cx0) * 4;
   const PixelView& src = job.source;
@@ -93,8 +94,8 @@ void run_rows(const ResampleJob& job, const Taps& tx, const Taps& ty, int cx0, i
     const int32_t* wy = &ty.weights[size_t(r) * ty.max_count];
     for (int k = 0; k < ty.count[r]; ++k) {
       const int32_t w = wy[k];
-      const uint8_t* s = src.data + size_t(ty.first[r] + k) * src.stride + size_t(cx0) * 4;
-      int32_t* m = mid;
+      const uint8_t* __restrict s = src.data + size_t(ty.first[r] + k) * src.stride + size_t(cx0) * 4;
+      int32_t* __restrict m = mid;
       for (int i = 0; i < n; ++i) m[i] += w * s[i];
     }
     for (int i = 0; i < n; ++i) mid[i] = (mid[i] + (1 << (kMidShift - 1))) >> kMidShift;
