@@ -1,0 +1,82 @@
+// The GTK backend's own state: one Surface per top-level window of the layer,
+// the event wait, and the modal loop that native dialogs and menus run in.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <map>
+#include <memory>
+
+#include "backend/backend.h"
+#include "backend/gtk/gtk_surface.h"
+
+namespace platform::gtk {
+
+class GtkBackend : public Backend {
+ public:
+  GtkBackend();
+  ~GtkBackend() override;
+  const char* name() const override { return "gtk"; }
+
+  bool surface_create(HWND, const SurfaceInfo&) override;
+  void surface_destroy(HWND) override;
+  void surface_set_rect(HWND, const RECT& outer, const RECT& client) override;
+  void surface_show(HWND, ShowState) override;
+  void surface_set_title(HWND, const std::u16string&) override;
+  void surface_set_icon(HWND, HICON big, HICON small) override;
+  void surface_set_menu(HWND, const MenuInfo*) override;
+  void surface_set_fullscreen(HWND, bool) override;
+  void surface_activate(HWND) override;
+  void surface_enable(HWND, bool) override;
+  void present(HWND, cairo_surface_t* client, const RECT& dirty) override;
+  void set_cursor_visible(bool) override;
+  void set_cursor_pos(POINT) override;
+
+  UINT track_popup_menu(HWND owner, const MenuInfo&, POINT screen, UINT flags) override;
+  std::optional<std::u16string> open_file_dialog(const FileDialogRequest&) override;
+  std::optional<std::u16string> save_file_dialog(const FileDialogRequest&) override;
+  std::optional<std::u16string> folder_dialog(const FolderDialogRequest&) override;
+  std::optional<COLORREF> color_dialog(ColorDialogRequest&) override;
+  int message_box(HWND owner, const std::u16string& text, const std::u16string& caption,
+                  UINT style) override;
+  void beep(UINT type) override;
+
+  SIZE screen_size() override;
+  RECT work_area() override;
+  int bits_per_pixel() override;
+  int refresh_rate() override;
+  std::vector<DisplayMode> display_modes() override;
+  DisplayMode current_display_mode() override;
+  DisplayChange change_display_mode(const DisplayMode*, bool persist, bool test_only) override;
+
+  bool screen_saver_active() override;
+  bool set_screen_saver_active(bool) override;
+  bool start_screen_saver() override;
+  bool monitor_power_off_active() override;
+  bool set_monitor_power_off_active(bool) override;
+  bool set_monitor_power(int) override;
+
+  bool wait_events(DWORD timeout_ms) override;
+  void poll_events() override;
+
+  // Called by every handler that reported something to the layer, so that
+  // wait_events returns.
+  void input_arrived() { input_arrived_ = true; }
+  bool cursor_hidden() const { return cursor_hidden_; }
+  Surface* surface(HWND);
+  // The GTK window of a top-level window, for dialogs it owns (may be null).
+  GtkWindow* gtk_window_of(HWND);
+
+  // Runs the layer's message loop (timers, paints, posted messages keep
+  // working) until `done` is set by a callback that then calls wake_modal().
+  // False when a quit message ended it first (the quit is posted again).
+  bool run_modal(const bool& done);
+  void wake_modal();
+
+ private:
+  std::map<HWND, std::unique_ptr<Surface>> surfaces_;
+  bool input_arrived_ = false;
+  bool cursor_hidden_ = false;
+};
+
+}  // namespace platform::gtk

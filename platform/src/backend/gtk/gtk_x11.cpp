@@ -1,0 +1,194 @@
+#include "backend/gtk/gtk_x11.h"
+
+#include <gdk/gdkx.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
+#include <X11/extensions/dpms.h>
+
+#include <algorithm>
+
+namespace platform::gtk::x11 {
+namespace {
+
+Display* x_display() {
+  GdkDisplay* d = gdk_display_get_default();
+  return d && GDK_IS_X11_DISPLAY(d) ? GDK_DISPLAY_XDISPLAY(d) : nullptr;
+}
+
+bool has_dpms(Display* x) {
+  int event_base, error_base;
+  return x && DPMSQueryExtension(x, &event_base, &error_base) && DPMSCapable(x);
+}
+
+// The mode the session started in, to go back to when a program resets.
+struct SavedMode {
+  bool saved = false;
+  SizeID size = 0;
+  short rate = 0;
+  Rotation rotation = RR_Rotate_0;
+};
+SavedMode saved_mode;
+
+// The time-out that switching the screen saver off cleared.
+int saved_saver_timeout = 600;
+
+}  // namespace
+
+bool screen_size(int* width, int* height) {
+  Display* x = x_display();
+  if (!x) return false;
+  *width = DisplayWidth(x, DefaultScreen(x));
+  *height = DisplayHeight(x, DefaultScreen(x));
+  return true;
+}
+
+int bits_per_pixel() {
+  Display* x = x_display();
+  if (!x) return 0;
+  int depth = DefaultDepth(x, DefaultScreen(x)), count = 0, bpp = depth;
+  if (XPixmapFormatValues* f = XListPixmapFormats(x, &count)) {
+    for (int i = 0; i < count; ++i)
+      if (f[i].depth == depth) bpp = f[i].bits_per_pixel;
+    XFree(f);
+  }
+  return bpp;
+}
+
+int refresh_rate() {
+  Display* x = x_display();
+  XRRScreenConfiguration* c = x ? XRRGetScreenInfo(x, DefaultRootWindow(x)) : nullptr;
+  if (!c) return 0;
+  short rate = XRRConfigCurrentRate(c);
+  XRRFreeScreenConfigInfo(c);
+  return rate > 0 ? rate : 0;
+}
+
+std::vector<Mode> modes() {
+  std::vector<Mode> out;
+  Display* x = x_display();
+  XRRScreenConfiguration* c = x ? XRRGetScreenInfo(x, DefaultRootWindow(x)) : nullptr;
+  if (!c) return out;
+  int nsizes = 0;
+  XRRScreenSize* sizes = XRRConfigSizes(c, &nsizes);
+  for (int i = 0; i < nsizes; ++i) {
+    int nrates = 0;
+    short* rates = XRRConfigRates(c, i, &nrates);
+    if (nrates == 0) out.push_back({sizes[i].width, sizes[i].height, 0});
+    for (int r = 0; r < nrates; ++r) out.push_back({sizes[i].width, sizes[i].height, rates[r]});
+  }
+  XRRFreeScreenConfigInfo(c);
+  return out;
+}
+
+ModeResult set_mode(const Mode* mode, bool test_only) {
+  Display* x = x_display();
+  XRRScreenConfiguration* c = x ? XRRGetScreenInfo(x, DefaultRootWindow(x)) : nullptr;
+  if (!c) return ModeResult::failed;
+  Rotation rotation;
+  SizeID current = XRRConfigCurrentConfiguration(c, &rotation);
+  short current_rate = XRRConfigCurrentRate(c);
+  SizeID size = current;
+  short rate = current_rate;
+  ModeResult result = ModeResult::ok;
+  if (!mode) {
+    if (!saved_mode.saved) {
+      XRRFreeScreenConfigInfo(c);
+      return ModeResult::ok;
+    }
+    size = saved_mode.size, rate = saved_mode.rate, rotation = saved_mode.rotation;
+  } else {
+    int nsizes = 0, found = -1;
+    XRRScreenSize* sizes = XRRConfigSizes(c, &nsizes);
+    for (int i = 0; i < nsizes; ++i)
+      if (sizes[i].width == mode->width && sizes[i].height == mode->height) found = i;
+    if (found < 0) {
+      result = ModeResult::bad_mode;
+    } else {
+      size = static_cast<SizeID>(found);
+      int nrates = 0;
+      short* rates = XRRConfigRates(c, found, &nrates);
+      if (mode->refresh_hz > 1) {
+        rate = static_cast<short>(mode->refresh_hz);
+        if (nrates > 0 && std::find(rates, rates + nrates, rate) == rates + nrates)
+          result = ModeResult::bad_mode;
+      } else {
+        rate = nrates > 0 ? rates[0] : 0;
+      }
+    }
+  }
+  if (result == ModeResult::ok && !test_only) {
+    if (!saved_mode.saved) saved_mode = {true, current, current_rate, rotation};
+    Status st = rate > 0 ? XRRSetScreenConfigAndRate(x, c, DefaultRootWindow(x), size, rotation,
+                                                     rate, CurrentTime)
+                         : XRRSetScreenConfig(x, c, DefaultRootWindow(x), size, rotation,
+                                              CurrentTime);
+    XSync(x, False);
+    if (st != 0) result = ModeResult::failed;
+  }
+  XRRFreeScreenConfigInfo(c);
+  return result;
+}
+
+bool saver_active(bool* active) {
+  Display* x = x_display();
+  if (!x) return false;
+  int timeout, interval, blanking, exposures;
+  XGetScreenSaver(x, &timeout, &interval, &blanking, &exposures);
+  *active = timeout > 0;
+  return true;
+}
+
+bool set_saver_active(bool on) {
+  Display* x = x_display();
+  if (!x) return false;
+  int timeout, interval, blanking, exposures;
+  XGetScreenSaver(x, &timeout, &interval, &blanking, &exposures);
+  if (!on && timeout > 0) saved_saver_timeout = timeout;
+  int next = on ? (timeout > 0 ? timeout : saved_saver_timeout) : 0;
+  XSetScreenSaver(x, next, interval, blanking, exposures);
+  XSync(x, False);
+  return true;
+}
+
+bool start_saver() {
+  Display* x = x_display();
+  if (!x) return false;
+  XForceScreenSaver(x, ScreenSaverActive);
+  XSync(x, False);
+  return true;
+}
+
+bool power_saving_enabled(bool* enabled) {
+  Display* x = x_display();
+  if (!has_dpms(x)) return false;
+  CARD16 level;
+  BOOL on = False;
+  DPMSInfo(x, &level, &on);
+  *enabled = on;
+  return true;
+}
+
+bool set_power_saving_enabled(bool on) {
+  Display* x = x_display();
+  if (!has_dpms(x)) return false;
+  bool ok = on ? DPMSEnable(x) : DPMSDisable(x);
+  XSync(x, False);
+  return ok;
+}
+
+bool force_power_level(int state) {
+  Display* x = x_display();
+  if (!has_dpms(x)) return false;
+  CARD16 level = state == 2 ? DPMSModeOff : state == 1 ? DPMSModeStandby : DPMSModeOn;
+  CARD16 current;
+  BOOL enabled = False;
+  DPMSInfo(x, &current, &enabled);
+  // The server changes the level only while power saving is on.
+  if (!enabled && level != DPMSModeOn) DPMSEnable(x);
+  bool ok = DPMSForceLevel(x, level);
+  XSync(x, False);
+  return ok;
+}
+
+}  // namespace platform::gtk::x11
