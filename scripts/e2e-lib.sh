@@ -32,6 +32,37 @@ e2e_start() {
   E2E_PIDS+=("$E2E_PID")
 }
 
+# e2e_expect NAME LINE...: waits (up to 10 s) until the program NAME printed
+# these lines on stdout, in this order (other lines may come between), after
+# the lines that earlier calls matched.
+declare -A E2E_SEEN
+e2e_expect() {
+  local name=$1; shift
+  local file="$E2E_ARTIFACTS/$name.stdout" from=${E2E_SEEN[$name]:-0} want at i
+  want=$(printf '%s\n' "$@")
+  for ((i = 0; i < 100; i++)); do
+    at=$(awk -v from="$from" -v want="$want" '
+      BEGIN { n = split(want, w, "\n"); k = 1 }
+      NR > from && k <= n && $0 == w[k] { k++; last = NR }
+      END { if (k > n) print last }' "$file")
+    if [ -n "$at" ]; then
+      E2E_SEEN[$name]=$at
+      return 0
+    fi
+    sleep 0.1
+  done
+  e2e_fail "$name did not print: $(tr '\n' '|' <<<"$want") (after line $from it printed: $(tail -n +$((from + 1)) "$file" | grep -v '^tick' | tr '\n' '|'))"
+}
+
+# e2e_find_colour PNG R G B: prints "W H X Y", the bounding box of the pixels
+# of exactly that colour (not black); fails when there are none.
+e2e_find_colour() {
+  local n
+  n=$(e2e_count_colour "$1" 0 0 "$(identify -format %w "$1")" "$(identify -format %h "$1")" "$2" "$3" "$4")
+  [ "$n" -gt 0 ] || e2e_fail "no pixel of rgb($2,$3,$4) in $(basename "$1")"
+  convert "$1" -fill black +opaque "rgb($2,$3,$4)" -trim -format '%w %h %X %Y' info: | tr -d '+'
+}
+
 # e2e_wait_exit PID [SECONDS]: waits for the program to end; prints its exit code.
 # Fails when it is still running after the time.
 e2e_wait_exit() {
@@ -95,7 +126,7 @@ e2e_expect_pixel() {
 }
 
 # e2e_count_colour PNG X Y W H R G B: prints how many pixels of the rectangle
-# have exactly that colour.
+# have exactly that colour (not black).
 e2e_count_colour() {
   convert "$1" -crop "$4x$5+$2+$3" +repage -fill black +opaque "rgb($6,$7,$8)" \
     -fill white -opaque "rgb($6,$7,$8)" -format '%[fx:int(mean*w*h+0.5)]' info:

@@ -26,7 +26,12 @@ fi
 
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/e2e.XXXXXX")
 export E2E_TMP
-name=$(basename "${E2E_NAME:-$(basename "$1")}" .sh)
+# Artifacts are named after the test: E2E_NAME, else the first script named.
+name=${E2E_NAME:-}
+if [ -z "$name" ]; then
+  for a in "$@"; do case "$a" in *.sh) name=$(basename "$a" .sh); break ;; esac; done
+fi
+name=${name:-$(basename "$1")}
 export E2E_ARTIFACTS=${E2E_ARTIFACTS:-${PROJECT_BINARY_DIR:-$PWD}/e2e-artifacts/$name}
 rm -rf "$E2E_ARTIFACTS"
 mkdir -p "$E2E_ARTIFACTS"

@@ -1,0 +1,153 @@
+// A window program for the end-to-end tests: it says on stdout, one line per
+// message, what the platform delivered (keys, mouse, drops, sizes, commands),
+// so that a test can drive it with synthetic input and compare.
+//
+// The client area is white with a red 50 x 50 square at (0, 0), which lets a
+// screenshot find where the client area really is. Menu "&Soubor": "&Zpráva"
+// (a message box, with timer ticks printed while it is open), "&Nabídka" (a
+// pop-up menu at the cursor), "&Konec" (exit code 0). The key M opens the
+// pop-up menu too; T starts a 100 ms timer.
+#include <cstdio>
+#include <string>
+
+#include <platform/gdi.h>
+#include <platform/user.h>
+#include <platform/utf.h>
+
+namespace {
+
+constexpr UINT kExit = 32768, kMessage = 32769, kPopup = 32770;
+constexpr UINT kPopupFirst = 40001, kPopupSecond = 40002;
+int ticks = 0;
+
+void say(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+std::string num(long v) { return std::to_string(v); }
+
+void open_popup(HWND h) {
+  HMENU m = CreatePopupMenu();
+  AppendMenuW(m, MF_STRING, kPopupFirst, u"&První");
+  AppendMenuW(m, MF_STRING, kPopupSecond, u"&Druhá");
+  POINT p;
+  GetCursorPos(&p);
+  UINT chosen = TrackPopupMenu(m, TPM_RETURNCMD | TPM_RIGHTBUTTON, p.x, p.y, 0, h, nullptr);
+  DestroyMenu(m);
+  say("popup " + num(chosen));
+}
+
+void on_drop(HDROP drop) {
+  UINT n = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  POINT at{};
+  DragQueryPoint(drop, &at);
+  say("drop " + num(n) + " at " + num(at.x) + "," + num(at.y));
+  for (UINT i = 0; i < n; ++i) {
+    WCHAR path[260];
+    DragQueryFileW(drop, i, path, 260);
+    say("file " + platform::to_utf8(path));
+  }
+  DragFinish(drop);
+}
+
+LRESULT CALLBACK proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(h, &ps);
+      RECT r{0, 0, 50, 50};
+      HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+      FillRect(dc, &r, red);
+      DeleteObject(red);
+      EndPaint(h, &ps);
+      return 0;
+    }
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      say(std::string(msg == WM_KEYDOWN ? "keydown " : "syskeydown ") + num(static_cast<long>(wp)));
+      if (msg == WM_KEYDOWN && wp == 'M') open_popup(h);
+      if (msg == WM_KEYDOWN && wp == 'T') SetTimer(h, 1, 100, nullptr);
+      break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      say(std::string(msg == WM_KEYUP ? "keyup " : "syskeyup ") + num(static_cast<long>(wp)));
+      break;
+    case WM_CHAR:
+      say("char " + num(static_cast<long>(wp)));
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_LBUTTONUP: {
+      const char* name = msg == WM_LBUTTONDOWN     ? "lbuttondown "
+                         : msg == WM_LBUTTONDBLCLK ? "lbuttondblclk "
+                         : msg == WM_RBUTTONDOWN   ? "rbuttondown "
+                                                   : "lbuttonup ";
+      say(name + num(GET_X_LPARAM(lp)) + " " + num(GET_Y_LPARAM(lp)));
+      return 0;
+    }
+    case WM_MOUSEWHEEL:
+      say("wheel " + num(GET_WHEEL_DELTA_WPARAM(wp)));
+      return 0;
+    case WM_SIZE:
+      say("size " + num(LOWORD(lp)) + " " + num(HIWORD(lp)));
+      return 0;
+    case WM_TIMER:
+      say("tick " + num(++ticks));
+      return 0;
+    case WM_DROPFILES:
+      on_drop(reinterpret_cast<HDROP>(wp));
+      return 0;
+    case WM_COMMAND:
+      say("command " + num(LOWORD(wp)));
+      if (LOWORD(wp) == kExit) PostMessageW(h, WM_CLOSE, 0, 0);
+      if (LOWORD(wp) == kMessage)
+        say("box " + num(MessageBoxW(h, u"Zpráva pro test", u"Probe", MB_OKCANCEL | MB_ICONINFORMATION)));
+      if (LOWORD(wp) == kPopup) open_popup(h);
+      return 0;
+    case WM_CLOSE:
+      say("close");
+      break;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+  }
+  return DefWindowProcW(h, msg, wp, lp);
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
+  wc.lpfnWndProc = proc;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  wc.lpszClassName = u"Probe";
+  if (!RegisterClassExW(&wc)) return 1;
+
+  HMENU bar = CreateMenu();
+  HMENU file = CreatePopupMenu();
+  AppendMenuW(file, MF_STRING, kMessage, u"&Zpráva");
+  AppendMenuW(file, MF_STRING, kPopup, u"&Nabídka");
+  AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(file, MF_STRING, kExit, u"&Konec");
+  AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), u"&Soubor");
+
+  HWND h = CreateWindowExW(0, u"Probe", u"Probe", WS_OVERLAPPEDWINDOW, 100, 100, 400, 300,
+                           nullptr, bar, instance, nullptr);
+  if (!h) return 2;
+  DragAcceptFiles(h, TRUE);
+  ShowWindow(h, SW_SHOW);
+  say("ready");
+  MSG m;
+  while (GetMessageW(&m, nullptr, 0, 0) > 0) {
+    TranslateMessage(&m);
+    DispatchMessageW(&m);
+  }
+  say("end");
+  return 0;
+}
