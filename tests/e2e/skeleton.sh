@@ -1,0 +1,71 @@
+# The skeleton on a desktop: its 800 x 600 window centred on the 1024 x 768
+# screen, with the menu bar above the white client area; "&Konec" chosen with
+# the mouse ends it with exit code 0, and so do Alt+F4 and the close box.
+#   skeleton.sh wm | bare    (bare: no window manager, so no frame)
+source "$PROJECT_SOURCE_DIR/scripts/e2e-lib.sh"
+mode=${1:-wm}
+program="$E2E_BIN/skeleton/skeleton"
+
+# start: runs the skeleton and sets ID and the client area X Y WIDTH HEIGHT.
+start() {
+  e2e_start "skeleton_$1" "$program"
+  PID=$E2E_PID
+  ID=$(e2e_wait_window Skeleton)
+  sleep 0.5
+  e2e_geometry "$ID"
+}
+
+# ends_with_zero NAME: the program ends by itself, with exit code 0.
+ends_with_zero() {
+  local code
+  code=$(e2e_wait_exit "$PID" 5)
+  [ "$code" = 0 ] || e2e_fail "$1: exit code $code"
+  e2e_no_gtk_warnings "skeleton_$1"
+}
+
+start menu
+shot=$(e2e_screenshot shown)
+# Centred: the outer frame's corner at ((1024 - 800) / 2, (768 - 600) / 2).
+if [ "$mode" = wm ]; then
+  read -r left _ top _ <<<"$(xprop -id "$ID" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')"
+  frame_x=$((X - left)) frame_y=$((Y - top))
+else
+  frame_x=$X frame_y=$Y
+fi
+[ "$frame_x,$frame_y" = "112,84" ] || e2e_fail "the window is at $frame_x,$frame_y, not centred"
+
+# The menu bar: the theme's bar colour with the dark text "Program" on it.
+bar=$(e2e_count_colour "$shot" "$X" "$Y" 200 20 246 245 244)
+((bar > 2000)) || e2e_fail "no menu bar at the top of the window ($bar bar pixels)"
+text=$(convert "$shot" -crop "80x20+$X+$Y" -colorspace gray -threshold 50% -negate \
+  -format '%[fx:int(mean*w*h+0.5)]' info:)
+((text > 20)) || e2e_fail "no menu title on the bar ($text dark pixels)"
+# The client area below it: COLOR_WINDOW, white, to the window's edges.
+white=$(e2e_count_colour "$shot" "$X" $((Y + 40)) "$WIDTH" $((HEIGHT - 40)) 255 255 255)
+((white == WIDTH * (HEIGHT - 40))) || e2e_fail "the client area is not all white ($white pixels)"
+
+# "&Konec" with the mouse: the menu title, then the item under it.
+# The item under the pointer is highlighted (the theme's selection colour).
+xdotool mousemove $((X + 30)) $((Y + 12)) click 1
+sleep 0.3
+xdotool mousemove $((X + 45)) $((Y + 37))
+sleep 0.3
+shot=$(e2e_screenshot menu_open)
+read -r w h item_x item_y <<<"$(e2e_find_colour "$shot" 53 132 228)"
+((item_x <= X + 45 && item_x + w > X + 45 && item_y <= Y + 37 && item_y + h > Y + 37)) ||
+  e2e_fail "no highlighted menu item under the pointer ($w x $h at $item_x,$item_y)"
+((item_y >= Y + 20)) || e2e_fail "the menu item is not below the bar"
+xdotool click 1
+ends_with_zero menu
+
+if [ "$mode" = wm ]; then
+  start alt_f4
+  xdotool key alt+F4
+  ends_with_zero alt_f4
+
+  start close_box
+  right=$((X + WIDTH + 1))
+  xdotool mousemove $((right - 11)) $((Y - 11)) click 1
+  ends_with_zero close_box
+fi
+e2e_pass
