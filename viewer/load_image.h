@@ -1,0 +1,18 @@
+// Loading the image a window shows, shared with the programs that show one
+// the same way.
+#pragma once
+
+#include <memory>
+
+#include <platform/gdiplus.h>
+
+namespace viewer {
+
+// Releases `current` first, then decodes `path` (at most MAX_PATH - 1
+// characters) into it. On success the path is copied into `image_path` and
+// `window` is repainted at once; on failure `current` stays empty, nothing is
+// reported and the window keeps its old pixels.
+bool load_image(HWND window, const WCHAR* path, std::unique_ptr<Gdiplus::Bitmap>& current,
+                WCHAR (&image_path)[MAX_PATH]);
+
+}  // namespace viewer

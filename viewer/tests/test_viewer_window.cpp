@@ -1,0 +1,231 @@
+// The viewer's module and main window, run in-process on the headless backend.
+#include <gtest/gtest.h>
+
+#include <platform/gdi.h>
+#include <platform/resources.h>
+
+#include "../aplikace.h"
+#include "backend/backend.h"
+#include "backend/headless/headless_backend.h"
+#include "pictures.h"
+
+namespace {
+
+using viewer_test::Picture;
+using viewer_test::wide;
+
+constexpr uint32_t kRed = 0xE02010;
+constexpr uint32_t kBlue = 0x1030C0;
+
+TEST(ViewerResources, ClassRecordAndResourcesAreTheProgramsOwn) {
+  const WNDCLASSEXW& wc = Aplikace::GetWndClassInfo().m_wc;
+  EXPECT_EQ(wc.style, 0x000Au);
+  EXPECT_EQ(wc.hbrBackground, reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1)));
+  EXPECT_EQ(wc.lpszMenuName, MAKEINTRESOURCEW(202));
+  EXPECT_EQ(std::u16string(wc.lpszClassName), u"Skeleton");
+  ASSERT_NE(wc.hIcon, nullptr);
+  EXPECT_EQ(wc.hIconSm, wc.hIcon);
+  for (int size : {32, 48}) {
+    HICON icon = static_cast<HICON>(LoadImageW(nullptr, MAKEINTRESOURCEW(201), IMAGE_ICON, size, size, 0));
+    ASSERT_NE(icon, nullptr) << size;
+    EXPECT_NE(platform::icon_surface(icon, size), nullptr);
+    DestroyIcon(icon);
+  }
+
+  WCHAR title[32];
+  EXPECT_EQ(LoadStringW(nullptr, 100, title, 32), 6);
+  EXPECT_EQ(std::u16string(title), u"Viewer");
+
+  const platform::MenuResource* menu = platform::find_menu_resource(202);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->items.size(), 1u);
+  EXPECT_EQ(std::u16string(menu->items[0].text), u"&Soubor");
+  const auto& items = menu->items[0].items;
+  ASSERT_EQ(items.size(), 4u);
+  EXPECT_EQ(std::u16string(items[0].text), u"&Otevřít");
+  EXPECT_EQ(items[0].id, 32769u);
+  EXPECT_EQ(std::u16string(items[1].text), u"&Zavřít");
+  EXPECT_EQ(items[1].id, 32770u);
+  EXPECT_TRUE(items[2].flags & platform::kMenuSeparator);
+  EXPECT_EQ(std::u16string(items[3].text), u"&Konec");
+  EXPECT_EQ(items[3].id, 32768u);
+
+  // Bitmap 203: the 128 x 128 tile, stored without alpha (24 bits a pixel).
+  HBITMAP texture = LoadBitmapW(nullptr, MAKEINTRESOURCEW(203));
+  ASSERT_NE(texture, nullptr);
+  BITMAP info{};
+  ASSERT_NE(GetObjectW(texture, sizeof info, &info), 0);
+  EXPECT_EQ(info.bmWidth, 128);
+  EXPECT_EQ(info.bmHeight, 128);
+  DeleteObject(texture);
+  Picture wood = viewer_test::wood_texture();
+  EXPECT_EQ(wood.width, 128);
+  EXPECT_EQ(wood.height, 128);
+  EXPECT_FALSE(wood.has_alpha);
+}
+
+// One started viewer per test, with fixture images in a temporary folder.
+class ViewerWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Gdiplus::GdiplusStartupInput input;
+    ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
+    viewer_test::write_solid_png(dir_.path("small.png"), 401, 301, kRed);
+    viewer_test::write_solid_png(dir_.path("wide.png"), 1000, 300, kBlue);
+    viewer_test::write_solid_png(dir_.path("exact.png"), 784, 542, kBlue);
+    FILE* text = std::fopen(dir_.path("notes.txt").c_str(), "w");
+    ASSERT_NE(text, nullptr);
+    std::fputs("not an image\n", text);
+    std::fclose(text);
+    ASSERT_EQ(app_.PreMessageLoop(SW_SHOWNORMAL), S_OK);
+    hwnd_ = app_.m_hWnd;
+    ASSERT_TRUE(IsWindow(hwnd_));
+    settle();  // the first paint
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    // The headless screen's metrics: 800 x 600 outer, sizing frame, caption, menu bar.
+    ASSERT_EQ(client.right, 784);
+    ASSERT_EQ(client.bottom, 542);
+  }
+  void TearDown() override {
+    if (IsWindow(hwnd_)) {
+      PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+      app_.RunMessageLoop();
+    }
+    if (!ended_) app_.PostMessageLoop();
+    Gdiplus::GdiplusShutdown(token_);
+  }
+
+  // Runs the queue until nothing is left (posted drops, paints).
+  void settle() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+  void drop(const std::vector<std::string>& names) {
+    std::vector<std::u16string> paths;
+    for (const auto& n : names) paths.push_back(wide(dir_.path(n)));
+    platform::input::drop_files(hwnd_, POINT{10, 10}, paths);
+    settle();
+  }
+  // What the window shows at client (x, y), as 0xRRGGBB.
+  uint32_t shown(int x, int y) {
+    HDC dc = GetDC(hwnd_);
+    COLORREF c = GetPixel(dc, x, y);
+    ReleaseDC(hwnd_, dc);
+    return (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
+  }
+  uint32_t wood(int x, int y) { return wood_.pixel(x % 128, y % 128); }
+  std::u16string path() const { return app_.m_cesta; }
+
+  viewer_test::TempDir dir_;
+  Picture wood_ = viewer_test::wood_texture();
+  ULONG_PTR token_ = 0;
+  Aplikace app_;
+  HWND hwnd_ = nullptr;
+  bool ended_ = false;
+};
+
+TEST_F(ViewerWindow, StartsWithTheBareTextureTiledFromTheCorner) {
+  EXPECT_EQ(app_.m_obrazek, nullptr);
+  EXPECT_EQ(path(), u"");
+  for (POINT p : {POINT{0, 0}, POINT{127, 0}, POINT{128, 0}, POINT{0, 128}, POINT{300, 200}, POINT{783, 541}})
+    EXPECT_EQ(shown(p.x, p.y), wood(p.x, p.y)) << p.x << "," << p.y;
+}
+
+TEST_F(ViewerWindow, SmallImageSitsCentredAtNaturalSizeOddPixelRightAndBottom) {
+  drop({"small.png"});
+  ASSERT_NE(app_.m_obrazek, nullptr);
+  // (784 - 401) / 2 = 191 with 192 to the right; (542 - 301) / 2 = 120 with 121 below.
+  EXPECT_EQ(shown(191, 120), kRed);
+  EXPECT_EQ(shown(591, 420), kRed);
+  EXPECT_EQ(shown(190, 120), wood(190, 120));
+  EXPECT_EQ(shown(191, 119), wood(191, 119));
+  EXPECT_EQ(shown(592, 420), wood(592, 420));
+  EXPECT_EQ(shown(591, 421), wood(591, 421));
+}
+
+TEST_F(ViewerWindow, ImageOfTheClientsSizeFillsItAndLargerOnesShrinkWithTheirAspect) {
+  drop({"exact.png"});
+  EXPECT_EQ(shown(0, 0), kBlue);
+  EXPECT_EQ(shown(783, 541), kBlue);
+
+  // 1000 x 300 in 784 x 542: the width limits, 784 x 235 at (0, 153).
+  drop({"wide.png"});
+  EXPECT_EQ(shown(0, 160), kBlue);
+  EXPECT_EQ(shown(783, 380), kBlue);
+  EXPECT_EQ(shown(400, 152), wood(400, 152));
+  EXPECT_EQ(shown(400, 388), wood(400, 388));
+  EXPECT_LE(viewer_test::channel_difference(shown(400, 153), kBlue), 8);
+  EXPECT_LE(viewer_test::channel_difference(shown(400, 387), kBlue), 8);
+}
+
+TEST_F(ViewerWindow, DropLoadsOnlyTheFirstFileAndAFailedLoadLeavesNoImage) {
+  drop({"small.png", "wide.png", "exact.png"});
+  ASSERT_NE(app_.m_obrazek, nullptr);
+  EXPECT_EQ(app_.m_obrazek->GetWidth(), 401u);
+  EXPECT_EQ(path(), wide(dir_.path("small.png")));
+
+  // A text file: the image is gone, nothing is said, the path stays the last
+  // image's, and the window keeps its pixels until it is next painted.
+  drop({"notes.txt"});
+  EXPECT_EQ(app_.m_obrazek, nullptr);
+  EXPECT_EQ(path(), wide(dir_.path("small.png")));
+  EXPECT_TRUE(platform::headless_backend()->message_boxes().empty());
+  EXPECT_EQ(shown(300, 200), kRed);
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_EQ(shown(300, 200), wood(300, 200));
+
+  // A drop with no files changes nothing.
+  drop({"wide.png"});
+  drop({});
+  EXPECT_NE(app_.m_obrazek, nullptr);
+}
+
+TEST_F(ViewerWindow, CloseCommandShowsTheBareBackgroundAndKeepsThePath) {
+  drop({"small.png"});
+  ASSERT_EQ(shown(300, 200), kRed);
+  SendMessageW(hwnd_, WM_COMMAND, MAKEWPARAM(32770, 0), 0);
+  EXPECT_EQ(app_.m_obrazek, nullptr);
+  EXPECT_EQ(shown(300, 200), wood(300, 200));  // repainted before the command returned
+  EXPECT_EQ(path(), wide(dir_.path("small.png")));
+  // Again with no image: only the background.
+  SendMessageW(hwnd_, WM_COMMAND, MAKEWPARAM(32770, 0), 0);
+  EXPECT_EQ(shown(300, 200), wood(300, 200));
+}
+
+TEST_F(ViewerWindow, ResizingRepaintsFromTheDecodedImageWithTheTextureFixedToTheCorner) {
+  drop({"wide.png"});
+  const size_t objects = platform::gdi_object_count();
+  const size_t dcs = platform::gdi_dc_count();
+  // Narrower: 1000 x 300 in 500 x 400 is 500 x 150 at (0, 125).
+  platform::input::resized(hwnd_, SIZE{500, 400});
+  settle();
+  EXPECT_EQ(shown(10, 124), wood(10, 124));
+  EXPECT_EQ(shown(10, 130), kBlue);
+  EXPECT_EQ(shown(499, 270), kBlue);
+  EXPECT_EQ(shown(10, 276), wood(10, 276));
+  // Each paint releases its memory DC and bitmap.
+  EXPECT_EQ(platform::gdi_object_count(), objects);
+  EXPECT_EQ(platform::gdi_dc_count(), dcs);
+}
+
+TEST_F(ViewerWindow, ClosingTheWindowReleasesTheImageBeforeGdiplusGoesDown) {
+  drop({"small.png"});
+  ASSERT_NE(app_.m_obrazek, nullptr);
+  SendMessageW(hwnd_, WM_COMMAND, MAKEWPARAM(32768, 0), 0);
+  EXPECT_TRUE(IsWindow(hwnd_));  // posted
+  app_.RunMessageLoop();
+  EXPECT_FALSE(IsWindow(hwnd_));
+  EXPECT_EQ(app_.m_obrazek, nullptr);
+  EXPECT_EQ(app_.PostMessageLoop(), S_OK);
+  ended_ = true;
+  EXPECT_EQ(app_.m_pozadi, nullptr);
+  Gdiplus::GdiplusShutdown(token_);
+  token_ = 0;
+  EXPECT_EQ(platform::gdiplus_leaked_at_last_shutdown(), 0u);
+}
+
+}  // namespace
