@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include <gtest/gtest.h>
+#include <platform/embedded.h>
 #include <platform/utf.h>
 
 #include "frame/encoder_lookup.h"
@@ -47,11 +48,9 @@ void write_solid_png(const std::filesystem::path& file, int width, int height, u
   ASSERT_EQ(bitmap.Save(wide(file).c_str(), &png), Gdiplus::Ok);
 }
 
-bool read_png(const std::filesystem::path& file, Picture* out) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) return false;
+namespace {
+
+bool finish_read(png_image& image, Picture* out) {
   out->has_alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
   image.format = PNG_FORMAT_RGB;
   out->width = static_cast<int>(image.width);
@@ -59,18 +58,32 @@ bool read_png(const std::filesystem::path& file, Picture* out) {
   out->rgb.assign(PNG_IMAGE_SIZE(image), 0);
   if (!png_image_finish_read(&image, nullptr, out->rgb.data(), 0, nullptr)) {
     png_image_free(&image);
+    *out = Picture{};
     return false;
   }
   return true;
 }
 
+}  // namespace
+
+bool read_png(const std::filesystem::path& file, Picture* out) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, file.c_str())) return false;
+  return finish_read(image, out);
+}
+
 Picture wood_texture() {
   Picture p;
-  const char* source = std::getenv("PROJECT_SOURCE_DIR");
-  EXPECT_NE(source, nullptr);
-  if (source) {
-    EXPECT_TRUE(read_png(std::filesystem::path(source) / "viewer/res/wood.png", &p));
-  }
+  const platform::EmbeddedFile* f = platform::find_embedded_file("wood.png");
+  EXPECT_NE(f, nullptr);
+  if (!f) return p;
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  bool ok = png_image_begin_read_from_memory(&image, f->data, f->size) && finish_read(image, &p);
+  EXPECT_TRUE(ok);
   return p;
 }
 

@@ -36,6 +36,7 @@ struct Picture {
   bool has_alpha = false;  // the file's own format
   std::vector<uint8_t> rgb;
   uint32_t pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0xFFFFFFFF;  // matches no colour
     const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
     return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
   }
@@ -43,7 +44,7 @@ struct Picture {
 // False when the file is missing or not a PNG.
 bool read_png(const std::filesystem::path& file, Picture* out);
 
-// The wood texture as committed in the source tree.
+// The wood texture as the program embeds it.
 Picture wood_texture();
 
 // Largest difference of the three channels of two 0xRRGGBB values.
