@@ -81,8 +81,6 @@ void ensure_store(Window& w) {
 }
 
 void release_store(Window& w) {
-  if (w.paint_saved) cairo_surface_destroy(w.paint_saved);
-  w.paint_saved = nullptr;
   if (w.store) cairo_surface_destroy(w.store);
   w.store = nullptr;
 }
@@ -181,6 +179,7 @@ cairo_surface_t* compose(HWND h) {
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_surface(cr, w->store, 0, 0);
   cairo_paint(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {  // bottom first
     Window* cw = get(*it);
     if (!cw || !(cw->style & WS_VISIBLE)) continue;
@@ -193,8 +192,10 @@ cairo_surface_t* compose(HWND h) {
       cairo_rectangle(cr, x, y, ww, hh);
       cairo_fill(cr);
     }
+    SIZE cs = client_size(*cw);
     cairo_set_source_surface(cr, img, x + cw->client.left, y + cw->client.top);
-    cairo_paint(cr);
+    cairo_rectangle(cr, x + cw->client.left, y + cw->client.top, cs.cx, cs.cy);
+    cairo_fill(cr);
     cairo_surface_destroy(img);
   }
   cairo_destroy(cr);
@@ -226,21 +227,11 @@ HDC BeginPaint(HWND h, LPPAINTSTRUCT ps) {
   w->has_update = false;
   w->erase_pending = false;
   w->update = {};
-  SIZE s = client_size(*w);
-  // Drawing is kept to the update rectangle: what lies outside it is put
-  // back at EndPaint.
-  if (!(r.left <= 0 && r.top <= 0 && r.right >= s.cx && r.bottom >= s.cy)) {
-    if (w->paint_saved) cairo_surface_destroy(w->paint_saved);
-    cairo_surface_flush(w->store);
-    w->paint_saved = cairo_image_surface_create(CAIRO_FORMAT_RGB24, s.cx, s.cy);
-    cairo_t* cr = cairo_create(w->paint_saved);
-    cairo_set_source_surface(cr, w->store, 0, 0);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    w->paint_rect = r;
-  }
   HDC dc = platform::create_surface_dc(w->store, h);
+  SIZE s = client_size(*w);
+  // Drawing is kept to the update rectangle.
+  if (dc && !(r.left <= 0 && r.top <= 0 && r.right >= s.cx && r.bottom >= s.cy))
+    platform::set_dc_clip_rect(dc, &r);
   w->painting = true;
   *ps = PAINTSTRUCT{};
   ps->hdc = dc;
@@ -259,24 +250,6 @@ BOOL EndPaint(HWND h, const PAINTSTRUCT* ps) {
   Window* w = get(h);
   if (!w) return FALSE;
   w->painting = false;
-  if (w->paint_saved && w->store) {
-    cairo_surface_flush(w->store);
-    cairo_t* cr = cairo_create(w->store);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    SIZE s = client_size(*w);
-    cairo_rectangle(cr, 0, 0, s.cx, s.cy);
-    const RECT& r = w->paint_rect;
-    if (!empty(r)) cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
-    cairo_clip(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, w->paint_saved, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(w->store);
-    cairo_surface_mark_dirty(w->store);
-  }
-  if (w->paint_saved) cairo_surface_destroy(w->paint_saved);
-  w->paint_saved = nullptr;
   mark_dirty(top_level_of(h));
   return TRUE;
 }

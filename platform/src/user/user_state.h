@@ -50,8 +50,6 @@ struct Window {
   RECT update{};                     // client coordinates
   bool erase_pending = false;
   bool painting = false;             // between BeginPaint and EndPaint
-  cairo_surface_t* paint_saved = nullptr;  // what lies outside the update rect during a paint
-  RECT paint_rect{};
 
   bool created = false;     // WM_NCCREATE accepted
   bool destroying = false;  // DestroyWindow in progress
