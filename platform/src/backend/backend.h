@@ -212,9 +212,8 @@ Backend& backend();
 std::unique_ptr<Backend> set_backend(std::unique_ptr<Backend>);
 
 std::unique_ptr<Backend> create_headless_backend();
-// The GTK side declares `std::unique_ptr<Backend> create_gtk_backend()` in
-// backend/gtk/gtk_backend.h; selection uses it when that header exists and
-// the build has GTK. It returns null when no display can be opened.
+// The GTK side: `create_gtk_backend()` in backend/gtk/gtk_backend.h, used by
+// the selection in builds with GTK; null when no display can be opened.
 
 // What a backend reports. The layer turns each into the messages Win32 would
 // send or post. Coordinates are the top-level window's client coordinates.

@@ -10,7 +10,7 @@
 
 #include "backend/backend.h"
 
-#if defined(PLATFORM_WITH_GTK) && __has_include("backend/gtk/gtk_backend.h")
+#ifdef PLATFORM_WITH_GTK
 #include "backend/gtk/gtk_backend.h"
 #define PLATFORM_HAVE_GTK_FACTORY 1
 #endif
