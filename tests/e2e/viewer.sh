@@ -67,7 +67,15 @@ read -r w h x y <<<"$(e2e_find_colour "$shot" 16 48 192)"
   e2e_fail "the tall image is not centred ($x in $X + $client_w)"
 
 xdotool windowactivate --sync "$ID" key alt+F4
-code=$(e2e_wait_exit "$PID" 5)
+# Waited for here, not in a command substitution: a subshell cannot always
+# collect the exit code of its parent's child.
+for ((i = 0; i < 50; i++)); do
+  kill -0 "$PID" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$PID" 2>/dev/null && e2e_fail "the viewer still runs 5 s after Alt+F4"
+wait "$PID"
+code=$?
 [ "$code" = 0 ] || e2e_fail "exit code $code"
 e2e_no_gtk_warnings viewer
 e2e_pass
