@@ -1,0 +1,82 @@
+// What every control shares: its state object in the window's extra bytes,
+// notifications to the parent, the native peer, and simple drawing.
+#pragma once
+
+#include <string>
+
+#include <platform/dialogs.h>
+#include <platform/gdi.h>
+
+namespace platform::controls {
+
+// Window procedures of the classes (one file each).
+LRESULT CALLBACK button_proc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK static_proc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK edit_proc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK listbox_proc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK listview_proc(HWND, UINT, WPARAM, LPARAM);
+
+}  // namespace platform::controls
+namespace platform {
+struct DumpExtra;
+}
+namespace platform::controls {
+// The list view's rows for the test driver's dump.
+void dump_listview(HWND h, platform::DumpExtra& extra);
+
+// The state object of a control lives behind extra byte 0.
+template <class S>
+S* state(HWND h) {
+  return reinterpret_cast<S*>(GetWindowLongPtrW(h, 0));
+}
+template <class S>
+S* create_state(HWND h) {
+  S* s = new S();
+  SetWindowLongPtrW(h, 0, reinterpret_cast<LONG_PTR>(s));
+  return s;
+}
+template <class S>
+void destroy_state(HWND h) {
+  delete state<S>(h);
+  SetWindowLongPtrW(h, 0, 0);
+}
+
+// WM_COMMAND with `code` in the high word, to the parent.
+void notify_parent(HWND control, WORD code);
+
+// The native peer: asked for at creation; kept in step by the calls below
+// (each does nothing when the backend gave no peer).
+struct Peer {
+  bool active = false;
+};
+void peer_create(HWND control, Peer& peer, const char16_t* class_name);
+void peer_sync_rect(HWND control, const Peer& peer);
+void peer_sync_text(HWND control, const Peer& peer, const std::u16string& text);
+void peer_sync_state(HWND control, const Peer& peer, int state);
+void peer_destroy(HWND control, Peer& peer);
+// Common peer handling of a control's procedure (size, move, show, destroy);
+// true when the message was one of those (the procedure still goes on).
+void peer_track(HWND control, Peer& peer, UINT msg, WPARAM wp);
+
+// Drawing into the control's backing store.
+void fill(HDC dc, const RECT& r, int sys_color);
+void frame(HDC dc, const RECT& r, int sys_color);
+void sunken_border(HDC dc, const RECT& r);
+void text(HDC dc, std::u16string_view s, RECT r, UINT format, int sys_color);
+// The width of a single-line text in pixels.
+int text_width(HDC dc, std::u16string_view s);
+// The parent's brush for a control (WM_CTLCOLOR*), or the system colour's.
+HBRUSH parent_brush(HWND control, HDC dc, UINT ctlcolor_msg, int fallback_color);
+
+// Pixel metrics of the controls.
+inline constexpr int kLineHeight = 13;   // a text line of the dialog font
+inline constexpr int kScrollBar = 17;    // SM_CXVSCROLL
+inline constexpr int kHeaderHeight = 20; // the list view's column header
+
+// The text a message's lParam points at, or empty.
+std::u16string text_arg(LPARAM lp);
+// WM_GETTEXT semantics: copy at most max - 1 characters, terminate, return
+// the number copied.
+LRESULT copy_text(const std::u16string& s, WPARAM max, LPARAM out);
+
+}  // namespace platform::controls
