@@ -397,3 +397,45 @@ TEST_F(UserWindows, MessageBoxIsRecorded) {
 }
 
 }  // namespace
+
+namespace {
+
+LRESULT CALLBACK min_track_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_GETMINMAXINFO) {
+    auto* mmi = reinterpret_cast<MINMAXINFO*>(lp);
+    mmi->ptMinTrackSize.x = 512 + 2 * GetSystemMetrics(SM_CXFRAME);
+    mmi->ptMinTrackSize.y = 350;
+  }
+  return DefWindowProcW(h, m, wp, lp);
+}
+
+// The user sizes the window below its minimum tracking size: it stays at the
+// minimum.
+TEST_F(UserWindows, UserSizingKeepsTheMinimumTrackingSize) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = min_track_proc;
+  wc.lpszClassName = u"MinTrack";
+  RegisterClassExW(&wc);
+  HWND h = CreateWindowExW(0, u"MinTrack", u"", WS_OVERLAPPEDWINDOW, 0, 0, 540, 600, nullptr,
+                           nullptr, nullptr, nullptr);
+  platform::input::resized(h, {100, 100});
+  RECT r;
+  GetWindowRect(h, &r);
+  EXPECT_EQ(r.right - r.left, 528);
+  EXPECT_EQ(r.bottom - r.top, 350);
+  platform::input::resized(h, {600, 500});
+  GetClientRect(h, &r);
+  EXPECT_EQ(r.right, 600);
+  EXPECT_EQ(r.bottom, 500);
+  DestroyWindow(h);
+  UnregisterClassW(u"MinTrack", nullptr);
+}
+
+TEST_F(UserWindows, SleepMovesTheVirtualClock) {
+  DWORD t = GetTickCount();
+  Sleep(400);
+  EXPECT_EQ(GetTickCount() - t, 400u);
+}
+
+}  // namespace

@@ -178,6 +178,8 @@ void PostQuitMessage(int exit_code);
 DWORD GetMessageTime();
 DWORD GetCurrentThreadId();
 DWORD GetTickCount();
+// Lets `ms` milliseconds pass (on the headless backend, on its virtual clock).
+void Sleep(DWORD ms);
 
 // Timers.
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse_ms, TIMERPROC proc);

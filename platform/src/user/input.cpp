@@ -1,5 +1,7 @@
 // What the backend reports, turned into the messages Win32 would post; the
 // cursor and the key state.
+#include <algorithm>
+
 #include "user/user_state.h"
 
 namespace platform::user {
@@ -175,8 +177,16 @@ void resized(HWND top, SIZE client) {
   Window* w = get(top);
   if (!w) return;
   RECT f = nonclient_frame(w->style, w->ex_style, w->menu != nullptr, false);
-  set_window_pos(top, nullptr, 0, 0, client.cx + f.left + f.right, client.cy + f.top + f.bottom,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE, true);
+  int cx = client.cx + f.left + f.right, cy = client.cy + f.top + f.bottom;
+  // The window's tracking limits hold for the user's sizing too; a size
+  // outside them goes back to the display.
+  MINMAXINFO mmi = default_min_max(*w);
+  SendMessageW(top, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+  if (!(w = get(top))) return;
+  int ok_cx = std::clamp<int>(cx, std::min(mmi.ptMinTrackSize.x, mmi.ptMaxTrackSize.x), mmi.ptMaxTrackSize.x);
+  int ok_cy = std::clamp<int>(cy, std::min(mmi.ptMinTrackSize.y, mmi.ptMaxTrackSize.y), mmi.ptMaxTrackSize.y);
+  set_window_pos(top, nullptr, 0, 0, ok_cx, ok_cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE,
+                 ok_cx == cx && ok_cy == cy);
 }
 
 void activated(HWND top, bool active) {

@@ -274,6 +274,8 @@ DWORD GetMessageTime() { return state().message_time; }
 
 DWORD GetTickCount() { return static_cast<DWORD>(now()); }
 
+void Sleep(DWORD ms) { backend().sleep_ms(ms); }
+
 UINT_PTR SetTimer(HWND h, UINT_PTR id, UINT elapse, TIMERPROC proc) {
   if (h && !get(h)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
