@@ -250,3 +250,34 @@ TEST_F(ImagingMetadata, BadArgumentsAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ImagingMetadata, ResolutionTagsFollowTheBitmapOnSave) {
+  GpBitmap* b = bitmap_with(8, 8, PixelFormat24bppRGB, gradient(8, 8, false));
+  std::vector<uint8_t> r72 = le32({72, 1});
+  std::vector<uint8_t> inches = {2, 0};
+  PropertyItem x{PropertyTagXResolution, 8, PropertyTagTypeRational, r72.data()};
+  PropertyItem y{PropertyTagYResolution, 8, PropertyTagTypeRational, r72.data()};
+  PropertyItem u{PropertyTagResolutionUnit, 2, PropertyTagTypeShort, inches.data()};
+  ASSERT_EQ(GdipSetPropertyItem(img(b), &x), Ok);
+  ASSERT_EQ(GdipSetPropertyItem(img(b), &y), Ok);
+  ASSERT_EQ(GdipSetPropertyItem(img(b), &u), Ok);
+  ASSERT_EQ(GdipBitmapSetResolution(b, 200, 150), Ok);
+  CLSID enc = encoder_for(u"image/jpeg");
+  ASSERT_EQ(GdipSaveImageToFile(img(b), path("r.jpg").c_str(), &enc, nullptr), Ok);
+  GdipDisposeImage(img(b));
+  GpBitmap* back = open("r.jpg");
+  REAL dx = 0, dy = 0;
+  GdipGetImageHorizontalResolution(img(back), &dx);
+  GdipGetImageVerticalResolution(img(back), &dy);
+  EXPECT_FLOAT_EQ(dx, 200.0f);
+  EXPECT_FLOAT_EQ(dy, 150.0f);
+  auto items = all_items(img(back));
+  const Item* rx = find(items, PropertyTagXResolution);
+  ASSERT_NE(rx, nullptr);
+  EXPECT_EQ(rx->value, le32({200, 1}));
+  GdipDisposeImage(img(back));
+}
+
+}  // namespace

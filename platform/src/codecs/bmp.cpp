@@ -218,7 +218,6 @@ Status decode(Bytes d, Decoded& out) {
   if (h.xppm > 0 && h.yppm > 0) {
     out.dpi_x = float(h.xppm * 0.0254);
     out.dpi_y = float(h.yppm * 0.0254);
-    out.dpi_from_file = true;
   }
   return Gdiplus::Ok;
 }

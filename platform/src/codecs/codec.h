@@ -34,7 +34,6 @@ struct Decoded {
   Gdiplus::PixelFormat format = PixelFormat32bppARGB;  // what the file holds
   bool opaque = true;                                  // every alpha is 255
   float dpi_x = 96, dpi_y = 96;
-  bool dpi_from_file = false;
   std::vector<Property> properties;
 };
 

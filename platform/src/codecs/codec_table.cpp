@@ -37,7 +37,7 @@ constexpr Codec kCodecs[] = {
      ico::decode, nullptr, nullptr, nullptr},
 };
 
-// The resolution tags, for files whose own header has none (EXIF JPEGs).
+// The resolution tags, when the file has them.
 void resolution_from_tags(Decoded& out) {
   auto rational = [&](PROPID id, double& v) {
     for (const Property& p : out.properties)
@@ -89,7 +89,8 @@ Gdiplus::Status decode_image(Bytes data, Decoded& out) {
     // Metadata a decoder cannot parse leaves the image without items.
     if (codec->read_metadata(data, out.properties) != Gdiplus::Ok) out.properties.clear();
   }
-  if (!out.dpi_from_file) resolution_from_tags(out);
+  // The EXIF tags win over a JPEG's JFIF header, as cameras fill them.
+  resolution_from_tags(out);
   return Gdiplus::Ok;
 }
 

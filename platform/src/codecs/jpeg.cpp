@@ -103,11 +103,9 @@ Gdiplus::Status decode_into(Bytes data, Decoded& out, jpeg_decompress_struct& ci
     if (cinfo.density_unit == 1) {
       out.dpi_x = cinfo.X_density;
       out.dpi_y = cinfo.Y_density;
-      out.dpi_from_file = true;
     } else if (cinfo.density_unit == 2) {
       out.dpi_x = cinfo.X_density * 2.54f;
       out.dpi_y = cinfo.Y_density * 2.54f;
-      out.dpi_from_file = true;
     }
   }
   return Gdiplus::Ok;

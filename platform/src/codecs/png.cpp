@@ -79,7 +79,6 @@ Gdiplus::Status decode_into(png_structp png, png_infop info, Decoded& out, png_b
   if (png_get_pHYs(png, info, &rx, &ry, &unit) && unit == PNG_RESOLUTION_METER && rx > 0 && ry > 0) {
     out.dpi_x = float(rx * 0.0254);
     out.dpi_y = float(ry * 0.0254);
-    out.dpi_from_file = true;
   }
   return Gdiplus::Ok;
 }

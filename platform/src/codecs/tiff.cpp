@@ -158,7 +158,7 @@ Status decode_page(TIFF* t, Decoded& out) {
   if (TIFFGetField(t, TIFFTAG_XRESOLUTION, &rx) && TIFFGetField(t, TIFFTAG_YRESOLUTION, &ry) && rx > 0 && ry > 0) {
     TIFFGetFieldDefaulted(t, TIFFTAG_RESOLUTIONUNIT, &unit);
     float k = unit == RESUNIT_CENTIMETER ? 2.54f : 1.0f;
-    if (unit != RESUNIT_NONE) out.dpi_x = rx * k, out.dpi_y = ry * k, out.dpi_from_file = true;
+    if (unit != RESUNIT_NONE) out.dpi_x = rx * k, out.dpi_y = ry * k;
   }
   return Gdiplus::Ok;
 }

@@ -56,6 +56,28 @@ Status replace_file(const std::string& target, const std::vector<uint8_t>& bytes
   return s;
 }
 
+// The resolution tags follow the bitmap's resolution, which may have been
+// set since the file was read.
+std::vector<codecs::Property> items_to_write(const GpBitmap* b) {
+  std::vector<codecs::Property> items = b->properties;
+  auto rational = [](float v) {
+    uint32_t n = uint32_t(v * 10000 + 0.5f), d = 10000;
+    while (n % 10 == 0 && d > 1) n /= 10, d /= 10;
+    std::vector<uint8_t> out(8);
+    for (int i = 0; i < 4; ++i) out[i] = uint8_t(n >> (8 * i)), out[4 + i] = uint8_t(d >> (8 * i));
+    return out;
+  };
+  bool had = false;
+  for (auto& p : items) {
+    if (p.id == PropertyTagXResolution) p.type = PropertyTagTypeRational, p.value = rational(b->dpi_x), had = true;
+    if (p.id == PropertyTagYResolution) p.type = PropertyTagTypeRational, p.value = rational(b->dpi_y), had = true;
+  }
+  if (had)
+    for (auto& p : items)
+      if (p.id == PropertyTagResolutionUnit) p.type = PropertyTagTypeShort, p.value = {2, 0};
+  return items;
+}
+
 }  // namespace
 
 GpStatus WINAPI GdipSaveImageToFile(GpImage* image, const WCHAR* filename, const CLSID* encoder,
@@ -77,7 +99,7 @@ GpStatus WINAPI GdipSaveImageToFile(GpImage* image, const WCHAR* filename, const
     // Metadata that cannot be written leaves a file with the pixels alone.
     if (codec->write_metadata && !b->properties.empty()) {
       std::vector<uint8_t> with = bytes;
-      if (codec->write_metadata(with, b->properties) == Ok) bytes.swap(with);
+      if (codec->write_metadata(with, items_to_write(b)) == Ok) bytes.swap(with);
     }
     return replace_file(platform::to_utf8(filename), bytes);
   } catch (const std::bad_alloc&) {
