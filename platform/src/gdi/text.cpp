@@ -1,6 +1,8 @@
 // DrawTextW: one or more lines of text in a rectangle, laid out with pango.
 #include <pango/pangocairo.h>
 
+#include "gdiplus/font_config.h"
+
 #include <algorithm>
 #include <string>
 
@@ -44,7 +46,11 @@ Prepared prepare(std::u16string_view text, UINT format) {
 }
 
 PangoLayout* make_layout(cairo_t* cr, const Prepared& p, const Font* font, UINT format, int width) {
-  PangoLayout* layout = pango_cairo_create_layout(cr);
+  // The layer's font set, so GDI text uses the same families as GDI+ text.
+  PangoContext* context = pango_font_map_create_context(platform::layer_font_map());
+  pango_cairo_update_context(cr, context);
+  PangoLayout* layout = pango_layout_new(context);
+  g_object_unref(context);
   PangoFontDescription* desc = pango_font_description_new();
   pango_font_description_set_family(desc, font ? font->family.c_str() : "Sans");
   pango_font_description_set_absolute_size(desc, (font ? font->pixel_height : 13) * PANGO_SCALE);
