@@ -250,3 +250,21 @@ TEST_F(ImagingDecode, ReadingWhileDrawingTranslucentlyInPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ImagingDecode, ReleasedWhileDrawingLeavesTheDrawingSurfaceUsable) {
+  GpBitmap* b = nullptr;
+  // Big enough for its own memory mapping, which is unmapped when freed.
+  ASSERT_EQ(GdipCreateBitmapFromScan0(1200, 1000, 0, PixelFormat24bppRGB, nullptr, &b), Ok);
+  cairo_surface_t* s = platform::bitmap_begin_draw(b);
+  ASSERT_NE(s, nullptr);
+  cairo_t* cr = cairo_create(s);  // holds its own reference, as a Graphics does
+  dispose(b);
+  cairo_set_source_rgb(cr, 1, 0, 0);
+  cairo_paint(cr);  // would fault on unmapped memory
+  cairo_destroy(cr);
+  platform::bitmap_end_draw(b);  // no longer a bitmap: ignored
+}
+
+}  // namespace

@@ -9,7 +9,25 @@
 using namespace Gdiplus;
 namespace codecs = platform::codecs;
 
+namespace {
+
+const cairo_user_data_key_t kKeptPixels{};
+
+void free_kept_pixels(void* p) { delete static_cast<platform::codecs::PixelBuffer*>(p); }
+
+}  // namespace
+
 GpImage::~GpImage() {
+  if (drawing && draw_depth > 0) {
+    // Released while a Graphics still draws: the surface it holds keeps the
+    // memory it draws into.
+    platform::codecs::PixelBuffer* memory = nullptr;
+    if (drawing == wrap && owned) memory = new (std::nothrow) platform::codecs::PixelBuffer(std::move(owned));
+    if (drawing != wrap && drawing_memory)
+      memory = new (std::nothrow) platform::codecs::PixelBuffer(std::move(drawing_memory));
+    if (memory && cairo_surface_set_user_data(drawing, &kKeptPixels, memory, free_kept_pixels) != CAIRO_STATUS_SUCCESS)
+      delete memory;
+  }
   if (wrap) cairo_surface_destroy(wrap);
   if (premul) cairo_surface_destroy(premul);
   if (drawing && drawing != wrap) cairo_surface_destroy(drawing);
