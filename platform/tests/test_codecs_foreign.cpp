@@ -1,0 +1,86 @@
+// Files of every format written by another program (ImageMagick), decoded
+// and compared with that program's own reading of them.
+#include "test_imaging_support.h"
+
+using namespace Gdiplus;
+using namespace imaging_test;
+namespace codecs = platform::codecs;
+
+namespace {
+
+struct Foreign {
+  const char* name;
+  const char* convert_args;  // applied to a 24 x 16 picture with alpha
+  PixelFormat format;
+  GUID raw;
+  int tolerance;
+};
+
+const Foreign kFiles[] = {
+    {"rle8.bmp", "-alpha off -colors 16 -compress RLE BMP3:", PixelFormat8bppIndexed, ImageFormatBMP, 0},
+    {"pal4.bmp", "-alpha off -colors 8 -type Palette BMP3:", PixelFormat4bppIndexed, ImageFormatBMP, 0},
+    {"mono.bmp", "-alpha off -monochrome BMP3:", PixelFormat1bppIndexed, ImageFormatBMP, 0},
+    {"rgb16.bmp", "-alpha off -define bmp:subtype=RGB565 BMP:", PixelFormat16bppRGB565, ImageFormatBMP, 4},
+    {"argb.bmp", "BMP:", PixelFormat32bppARGB, ImageFormatBMP, 0},
+    {"progressive.jpg", "-alpha off -interlace JPEG -quality 95 JPEG:", PixelFormat24bppRGB, ImageFormatJPEG, 3},
+    {"gray.jpg", "-alpha off -colorspace Gray JPEG:", PixelFormat8bppIndexed, ImageFormatJPEG, 3},
+    {"cmyk.jpg", "-alpha off -colorspace CMYK -quality 95 JPEG:", PixelFormat32bppCMYK, ImageFormatJPEG, 12},
+    {"interlaced.png", "-interlace PNG PNG32:", PixelFormat32bppARGB, ImageFormatPNG, 0},
+    {"rgb48.png", "-alpha off -depth 16 PNG48:", PixelFormat48bppRGB, ImageFormatPNG, 1},
+    {"gray.png", "-alpha off -colorspace Gray -depth 8 PNG8:", PixelFormat8bppIndexed, ImageFormatPNG, 0},
+    {"interlaced.gif", "-alpha off -colors 32 -interlace GIF GIF:", PixelFormat8bppIndexed, ImageFormatGIF, 0},
+    {"transparent.gif", "-channel A -threshold 50% +channel -colors 32 GIF:", PixelFormat8bppIndexed, ImageFormatGIF, 0},
+    {"be.tif", "-alpha off -endian MSB -compress None TIFF:", PixelFormat24bppRGB, ImageFormatTIFF, 0},
+    {"zip_rgba.tif", "-compress Zip TIFF:", PixelFormat32bppARGB, ImageFormatTIFF, 1},
+    // 16-bit colour map entries are cut to 8 bits, not rounded.
+    {"palette.tif", "-alpha off -colors 8 -type Palette TIFF:", PixelFormat4bppIndexed, ImageFormatTIFF, 1},
+    {"icon.ico", "ICO:", PixelFormat32bppARGB, ImageFormatIcon, 0},
+};
+
+class CodecsForeign : public ImagingTest {
+ protected:
+  static bool have_convert() { return std::system("convert -version >/dev/null 2>&1") == 0; }
+  void convert(const std::string& args) {
+    std::string cmd = "MAGICK_THREAD_LIMIT=1 convert " + args + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  }
+};
+
+TEST_F(CodecsForeign, DecodedAsTheWriterReadsThem) {
+  if (!have_convert()) {
+    GTEST_SKIP() << "ImageMagick is not installed";
+  }
+  // Colour ramps with a vertical alpha ramp.
+  convert("-size 24x16 gradient:'rgb(250,20,10)-rgb(10,40,240)' \\( -size 16x24 gradient:white-'rgb(60,60,60)' "
+          "-rotate 90 \\) -alpha off -compose CopyOpacity -composite PNG32:" + path8("src.png"));
+  for (const Foreign& f : kFiles) {
+    SCOPED_TRACE(f.name);
+    convert(path8("src.png") + " " + f.convert_args + path8(f.name));
+    convert(path8(f.name) + (std::string(f.name).ends_with(".ico") ? "[0]" : "") + " -depth 8 RGBA:" +
+            path8("expected.rgba"));
+    auto expected = read_file("expected.rgba");
+    GpBitmap* b = nullptr;
+    ASSERT_EQ(GdipCreateBitmapFromFile(path(f.name).c_str(), &b), Ok);
+    PixelFormat format = 0;
+    GdipGetImagePixelFormat(img(b), &format);
+    EXPECT_EQ(format, f.format);
+    GUID raw{};
+    GdipGetImageRawFormat(img(b), &raw);
+    EXPECT_TRUE(raw == f.raw);
+    auto px = pixels_of(b);
+    ASSERT_EQ(px.size(), expected.size());
+    int worst = 0;
+    size_t at = 0;
+    for (size_t i = 0; i < px.size(); i += 4) {
+      const uint8_t* e = &expected[i];  // R, G, B, A
+      const uint8_t* g = &px[i];        // B, G, R, A
+      if (e[3] == 0 && g[3] == 0) continue;  // no colour in clear pixels
+      int d = std::max({std::abs(g[2] - e[0]), std::abs(g[1] - e[1]), std::abs(g[0] - e[2]), std::abs(g[3] - e[3])});
+      if (d > worst) worst = d, at = i / 4;
+    }
+    EXPECT_LE(worst, f.tolerance) << "at pixel " << at % 24 << "," << at / 24;
+    GdipDisposeImage(img(b));
+  }
+}
+
+}  // namespace
