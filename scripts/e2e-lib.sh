@@ -63,19 +63,19 @@ e2e_find_colour() {
   convert "$1" -fill black +opaque "rgb($2,$3,$4)" -trim -format '%w %h %X %Y' info: | tr -d '+'
 }
 
-# e2e_wait_exit PID [SECONDS]: waits for the program to end; prints its exit code.
-# Fails when it is still running after the time.
+# e2e_wait_exit PID [SECONDS]: waits for the program to end and sets E2E_CODE
+# to its exit code; fails when it still runs after the time. Call it directly,
+# not in $(...): only this shell can collect its own child's exit code.
 e2e_wait_exit() {
   local pid=$1 limit=${2:-10} i
   for ((i = 0; i < limit * 10; i++)); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      wait "$pid"
-      echo $?
-      return 0
-    fi
+    kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
-  e2e_fail "process $pid still runs after ${limit}s"
+  kill -0 "$pid" 2>/dev/null && e2e_fail "process $pid still runs after ${limit}s"
+  wait "$pid"
+  E2E_CODE=$?
+  return 0
 }
 
 # e2e_wait_window TITLE [SECONDS]: prints the id of the visible window whose

@@ -95,7 +95,7 @@ xdotool mousemove $((ox + 30)) $((oy - 12)) click 1
 sleep 0.3
 xdotool key Up Return
 e2e_expect probe "command 32768" "close" "end"
-code=$(e2e_wait_exit "$E2E_PID" 5)
-[ "$code" = 0 ] || e2e_fail "exit code $code"
+e2e_wait_exit "$E2E_PID" 5
+[ "$E2E_CODE" = 0 ] || e2e_fail "exit code $E2E_CODE"
 e2e_no_gtk_warnings probe
 e2e_pass

@@ -17,9 +17,8 @@ start() {
 
 # ends_with_zero NAME: the program ends by itself, with exit code 0.
 ends_with_zero() {
-  local code
-  code=$(e2e_wait_exit "$PID" 5)
-  [ "$code" = 0 ] || e2e_fail "$1: exit code $code"
+  e2e_wait_exit "$PID" 5
+  [ "$E2E_CODE" = 0 ] || e2e_fail "$1: exit code $E2E_CODE"
   e2e_no_gtk_warnings "skeleton_$1"
 }
 

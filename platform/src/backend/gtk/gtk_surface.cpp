@@ -303,12 +303,27 @@ gboolean Surface::on_key(GtkWidget*, GdkEventKey* e, gpointer data) {
   // Mnemonics and the menu bar's keys (F10) come first, as on any desktop.
   if (down && gtk_window_activate_key(GTK_WINDOW(s->window_), e)) return TRUE;
   if (!s->enabled_) return TRUE;
+  // A native control with the focus takes its own keys (typing, Tab to the
+  // next one, Space on a button); Enter and Esc stay the dialog's, except on
+  // a button, which Enter clicks.
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(s->window_));
+  if (focus && focus != s->area_) {
+    bool enter = e->keyval == GDK_KEY_Return || e->keyval == GDK_KEY_KP_Enter;
+    bool dialog_key = e->keyval == GDK_KEY_Escape || (enter && !GTK_IS_BUTTON(focus) &&
+                                                      !GTK_IS_TEXT_VIEW(focus));
+    if (!dialog_key) {
+      if (gtk_window_propagate_key_event(GTK_WINDOW(s->window_), e)) return TRUE;
+      if (e->keyval == GDK_KEY_Tab || e->keyval == GDK_KEY_ISO_Left_Tab) return FALSE;
+    }
+  }
   UINT vk = key_code(e);
   if (vk) {
+    // A release whose press went elsewhere (to a native control, another
+    // window) is not the layer's.
     if (down)
       s->keys_down_.insert(vk);
-    else
-      s->keys_down_.erase(vk);
+    else if (!s->keys_down_.erase(vk))
+      return TRUE;
     input::key(vk, down);
     s->backend_.input_arrived();
   } else if (down && !(e->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK))) {
