@@ -25,6 +25,7 @@ gboolean set_flag(gpointer flag) {
 GtkBackend::GtkBackend() = default;
 
 GtkBackend::~GtkBackend() {
+  for (auto& [h, s] : surfaces_) peers_.destroy_all_of(h);
   surfaces_.clear();
   while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
 }
@@ -44,7 +45,10 @@ bool GtkBackend::surface_create(HWND h, const SurfaceInfo& info) {
   return true;
 }
 
-void GtkBackend::surface_destroy(HWND h) { surfaces_.erase(h); }
+void GtkBackend::surface_destroy(HWND h) {
+  peers_.destroy_all_of(h);
+  surfaces_.erase(h);
+}
 
 void GtkBackend::surface_set_rect(HWND h, const RECT& outer, const RECT& client) {
   if (Surface* s = surface(h)) s->set_rect(outer, client);

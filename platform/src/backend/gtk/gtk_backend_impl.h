@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "backend/backend.h"
+#include "backend/gtk/gtk_peers.h"
 #include "backend/gtk/gtk_surface.h"
 
 namespace platform::gtk {
@@ -31,6 +32,13 @@ class GtkBackend : public Backend {
   void present(HWND, cairo_surface_t* client, const RECT& dirty) override;
   void set_cursor_visible(bool) override;
   void set_cursor_pos(POINT) override;
+
+  bool peer_create(const ControlPeerInfo& info) override { return peers_.create(info); }
+  void peer_destroy(HWND control) override { peers_.destroy(control); }
+  void peer_set_rect(HWND control, const RECT& r) override { peers_.set_rect(control, r); }
+  void peer_set_text(HWND control, const std::u16string& t) override { peers_.set_text(control, t); }
+  void peer_set_state(HWND control, int state) override { peers_.set_state(control, state); }
+  void peer_show(HWND control, bool visible) override { peers_.show(control, visible); }
 
   UINT track_popup_menu(HWND owner, const MenuInfo&, POINT screen, UINT flags) override;
   std::optional<std::u16string> open_file_dialog(const FileDialogRequest&) override;
@@ -75,6 +83,7 @@ class GtkBackend : public Backend {
 
  private:
   std::map<HWND, std::unique_ptr<Surface>> surfaces_;
+  Peers peers_{*this};
   bool input_arrived_ = false;
   bool cursor_hidden_ = false;
 };
