@@ -4,6 +4,7 @@
 #include <platform/commctrl.h>
 
 #include "frame/fit_rect.h"
+#include "frame/image_files.h"
 #include "viewer/load_image.h"
 
 CWndClassInfo& Aplikace::GetWndClassInfo() {
@@ -126,6 +127,13 @@ LRESULT Aplikace::OnPaint(UINT, WPARAM, LPARAM, BOOL&) {
 
 LRESULT Aplikace::OnKonec(WORD, WORD, HWND, BOOL&) {
   PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
+  return 0;
+}
+
+LRESULT Aplikace::OnOtevrit(WORD, WORD, HWND, BOOL&) {
+  // The dialog writes straight into the image path, so a file that then
+  // fails to load is still proposed next time.
+  if (frame::open_image_dialog(m_hWnd, m_cesta)) NactiObrazek(m_cesta);
   return 0;
 }
 

@@ -26,6 +26,7 @@ class Aplikace : public CAtlExeModuleT<Aplikace>, public CWindowImpl<Aplikace> {
     MESSAGE_HANDLER(WM_DROPFILES, OnDropFiles)
     MESSAGE_HANDLER(WM_PAINT, OnPaint)
     COMMAND_ID_HANDLER(ID_KONEC, OnKonec)
+    COMMAND_ID_HANDLER(ID_OTEVRIT, OnOtevrit)
     COMMAND_ID_HANDLER(ID_ZAVRIT, OnZavrit)
   END_MSG_MAP()
 
@@ -47,6 +48,8 @@ class Aplikace : public CAtlExeModuleT<Aplikace>, public CWindowImpl<Aplikace> {
   // Composes background and image off-screen, then one copy to the window.
   LRESULT OnPaint(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
   LRESULT OnKonec(WORD code, WORD id, HWND control, BOOL& handled);
+  // "&Otevřít": the open dialog proposing the last path, then load.
+  LRESULT OnOtevrit(WORD code, WORD id, HWND control, BOOL& handled);
   LRESULT OnZavrit(WORD code, WORD id, HWND control, BOOL& handled);
 
  private:

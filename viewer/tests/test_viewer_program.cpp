@@ -100,6 +100,42 @@ TEST_F(ViewerProgram, ADropOfThreeFilesShowsTheFirstAndALargerImageShrinks) {
   EXPECT_LE(viewer_test::channel_difference(tall.pixel(571, 271), kBlue), 8);
 }
 
+TEST_F(ViewerProgram, OpenCloseReopenAndAFailedOpenEachProposeTheLastPath) {
+  std::ofstream(file("notes.txt")) << "not an image\n";
+  const std::string script = "open-file " + file("small.png") + "\ncommand 32769\n" +
+                             "screenshot " + file("opened.png") + "\n" +
+                             "command 32770\n" +
+                             "screenshot " + file("closed.png") + "\n" +
+                             "open-file " + file("medium.png") + "\ncommand 32769\n" +
+                             "screenshot " + file("reopened.png") + "\n" +
+                             "open-file " + file("notes.txt") + "\ncommand 32769\n" +
+                             "cancel\ncommand 32769\n" +
+                             "dump " + file("dump.txt") + "\n";
+  ASSERT_EQ(run(script), 0) << text_of("stderr.txt");
+  EXPECT_EQ(screenshot("opened.png").pixel(392, 271), kRed);
+  Picture closed = screenshot("closed.png");
+  EXPECT_EQ(closed.pixel(392, 271), wood(392, 271));
+  EXPECT_EQ(closed.pixel(191, 120), wood(191, 120));
+  EXPECT_EQ(screenshot("reopened.png").pixel(292, 221), kGreen);
+
+  // Each dialog proposed the path the one before it was given, the text file
+  // included though it did not load; nothing was ever reported.
+  const std::string dump = text_of("dump.txt");
+  const std::string events[] = {
+      "event open-file (proposed '') -> " + file("small.png"),
+      "event open-file (proposed '" + file("small.png") + "') -> " + file("medium.png"),
+      "event open-file (proposed '" + file("medium.png") + "') -> " + file("notes.txt"),
+      "event open-file (proposed '" + file("notes.txt") + "') -> cancel",
+  };
+  size_t at = 0;
+  for (const std::string& e : events) {
+    size_t found = dump.find(e, at);
+    EXPECT_NE(found, std::string::npos) << e << "\n" << dump;
+    if (found != std::string::npos) at = found;
+  }
+  EXPECT_EQ(dump.find("messagebox"), std::string::npos) << dump;
+}
+
 TEST_F(ViewerProgram, KonecEndsTheProgramWithExitCodeZero) {
   std::string script = "drop " + file("small.png") + "\ncommand 32768\nscreenshot " + file("late.png") + "\n";
   EXPECT_EQ(run(script), 0);
