@@ -1,0 +1,75 @@
+#include "aplikace.h"
+
+#include <platform/commctrl.h>
+
+#include "dlg_nastaveni.h"
+#include "okno_hlavni.h"
+#include "show/settings_key.h"
+#include "show/slide_list.h"
+
+namespace {
+OknoHlavni okno;
+}
+
+HRESULT Aplikace::PreMessageLoop(int /*show*/) {
+  Lock();
+  INITCOMMONCONTROLSEX icc = {sizeof(INITCOMMONCONTROLSEX),
+                              ICC_WIN95_CLASSES | ICC_USEREX_CLASSES | ICC_COOL_CLASSES |
+                                  ICC_INTERNET_CLASSES | ICC_NATIVEFNTCTL_CLASS};
+  if (!InitCommonControlsEx(&icc)) return E_FAIL;
+  if (!m_titulek.LoadString(IDS_TITULEK)) return E_HANDLE;
+  HINSTANCE instance = _AtlBaseModule.GetModuleInstance();
+  m_velkaIkona = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_IKONA), IMAGE_ICON, 32, 32, LR_DEFAULTCOLOR));
+  m_malaIkona = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_IKONA), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
+  if (!m_velkaIkona || !m_malaIkona) return E_HANDLE;
+  try {
+    return Spust();
+  } catch (const CAtlException&) {
+    return E_FAIL;
+  }
+}
+
+HRESULT Aplikace::Spust() {
+  m_barvaPozadi = GetSysColor(COLOR_BACKGROUND);
+  m_interval = 5;
+  m_opakovat = 0;
+  NactiNastaveni();
+  if (__argc > 1) {
+    slideshow::append_slides(__argc, __wargv, m_snimky);
+    Gdiplus::GdiplusStartupInput input;
+    if (Gdiplus::GdiplusStartup(&m_gdiplusToken, &input, nullptr) != Gdiplus::Ok) return E_FAIL;
+    okno.Vytvor();
+    return S_OK;
+  }
+  // No file words: the settings instead of a show; GDI+ is never started.
+  DlgNastaveni dialog;
+  dialog.DoModal(GetActiveWindow());
+  if (FAILED(dialog.m_chybaUlozeni)) return E_FAIL;
+  return S_FALSE;
+}
+
+HRESULT Aplikace::PostMessageLoop() {
+  ShowCursor(TRUE);
+  okno.UvolniObrazek();
+  if (m_gdiplusToken) {
+    Gdiplus::GdiplusShutdown(m_gdiplusToken);
+    m_gdiplusToken = 0;
+  }
+  if (m_velkaIkona) DestroyIcon(m_velkaIkona);
+  if (m_malaIkona) DestroyIcon(m_malaIkona);
+  m_velkaIkona = m_malaIkona = nullptr;
+  Unlock();
+  return S_OK;
+}
+
+void Aplikace::NactiNastaveni() {
+  slideshow::load_settings(kKlicNastaveni, {{u"barvaPozadi", &m_barvaPozadi},
+                                            {u"interval", &m_interval},
+                                            {u"cyklickyOpakovat", &m_opakovat}});
+}
+
+void Aplikace::UlozNastaveni() {
+  slideshow::save_settings(kKlicNastaveni, {{u"barvaPozadi", &m_barvaPozadi},
+                                            {u"interval", &m_interval},
+                                            {u"cyklickyOpakovat", &m_opakovat}});
+}
