@@ -1,0 +1,79 @@
+# The slideshow on a desktop: it covers the whole screen, window manager or
+# not, with each image centred at its natural size on the background colour
+# from the registry; the slides follow each other on the timer and the show
+# ends by itself after the last one, or at once on Esc, with exit code 0.
+source "$PROJECT_SOURCE_DIR/scripts/e2e-lib.sh"
+program="$E2E_BIN/slideshow/slideshow"
+red="$E2E_TMP/red.png" green="$E2E_TMP/green.gif"
+convert -size 400x300 xc:'rgb(224,32,16)' "$red"
+convert -size 1600x1200 xc:'rgb(32,160,64)' "$green"
+
+# settings INTERVAL: the background RGB(20, 40, 60) and the interval in seconds.
+settings() {
+  mkdir -p "$XDG_CONFIG_HOME/varneta"
+  printf 'Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Varneta\\Demo\\Slideshow]\n"barvaPozadi"=dword:003c2814\n"interval"=dword:%08x\n' \
+    "$1" >"$XDG_CONFIG_HOME/varneta/registry.reg"
+}
+
+# wait_for NAME R G B: screenshots until a pixel of that colour shows; prints the path.
+wait_for() {
+  local i shot
+  for ((i = 0; i < 50; i++)); do
+    shot=$(e2e_screenshot "$1")
+    [ "$(e2e_count_colour "$shot" 0 0 1024 768 "$2" "$3" "$4")" -gt 0 ] && { echo "$shot"; return 0; }
+    sleep 0.2
+  done
+  e2e_fail "$1: no rgb($2,$3,$4) on the screen"
+}
+
+# ends_with_zero WHAT: the program ends within 5 s with exit code 0. (Waited
+# for in this shell: a command substitution cannot collect a child that is
+# still running when it starts.)
+ends_with_zero() {
+  local i code
+  for ((i = 0; i < 50; i++)); do
+    kill -0 "$PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$PID" 2>/dev/null && e2e_fail "$1: the slideshow still runs after 5 s"
+  wait "$PID"
+  code=$?
+  [ "$code" = 0 ] || e2e_fail "$1: exit code $code"
+}
+
+# The first slide at once, centred on a screen of nothing but the background.
+settings 60
+e2e_start slideshow_esc "$program" "$red" "$green"
+PID=$E2E_PID
+shot=$(wait_for first 224 32 16)
+sleep 0.3
+shot=$(e2e_screenshot first)
+read -r w h x y <<<"$(e2e_find_colour "$shot" 224 32 16)"
+[ "$w x $h at $x,$y" = "400 x 300 at 312,234" ] || e2e_fail "the image is $w x $h at $x,$y"
+bg=$(e2e_count_colour "$shot" 0 0 1024 768 20 40 60)
+[ "$bg" = $((1024 * 768 - 400 * 300)) ] || e2e_fail "only $bg pixels of the screen show the background"
+
+# Esc ends the show at once.
+ID=$(xdotool search --onlyvisible --pid "$PID" 2>/dev/null | head -n1)
+[ -n "$ID" ] || e2e_fail "no visible window of the slideshow"
+# (Without a window manager there is nothing to activate; the pointer is
+# over the window anyway.)
+xdotool windowactivate --sync "$ID" 2>/dev/null
+xdotool key Escape
+ends_with_zero Esc
+e2e_no_gtk_warnings slideshow_esc
+
+# Three seconds a slide: the larger image follows, scaled to the screen's
+# size (its aspect is the screen's), and the show ends by itself.
+settings 3
+e2e_start slideshow_timer "$program" "$red" "$green"
+PID=$E2E_PID
+wait_for timer_first 224 32 16 >/dev/null
+shot=$(wait_for timer_second 32 160 64)
+sleep 0.3
+shot=$(e2e_screenshot timer_second)
+n=$(e2e_count_colour "$shot" 0 0 1024 768 32 160 64)
+[ "$n" = $((1024 * 768)) ] || e2e_fail "the second image covers $n pixels, not the whole screen"
+ends_with_zero "the end of the show"
+e2e_no_gtk_warnings slideshow_timer
+e2e_pass
