@@ -26,19 +26,10 @@ wait_for() {
   e2e_fail "$1: no rgb($2,$3,$4) on the screen"
 }
 
-# ends_with_zero WHAT: the program ends within 5 s with exit code 0. (Waited
-# for in this shell: a command substitution cannot collect a child that is
-# still running when it starts.)
+# ends_with_zero WHAT: the program ends within 5 s with exit code 0.
 ends_with_zero() {
-  local i code
-  for ((i = 0; i < 50; i++)); do
-    kill -0 "$PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$PID" 2>/dev/null && e2e_fail "$1: the slideshow still runs after 5 s"
-  wait "$PID"
-  code=$?
-  [ "$code" = 0 ] || e2e_fail "$1: exit code $code"
+  e2e_wait_exit "$PID" 5
+  [ "$E2E_CODE" = 0 ] || e2e_fail "$1: exit code $E2E_CODE"
 }
 
 # The first slide at once, centred on a screen of nothing but the background.
