@@ -258,3 +258,48 @@ TEST(AtlWindowLifetime, FinalMessageWaitsForTheOutermostHandler) {
 }
 
 }  // namespace atl_window_test
+
+namespace atl_window_test {
+
+class Plain : public CWindowImpl<Plain> {
+ public:
+  DECLARE_WND_CLASS_EX(u"AtlPlain", 0, COLOR_WINDOW)
+  BEGIN_MSG_MAP(Plain)
+  END_MSG_MAP()
+};
+
+// An owned window centres on its owner while the owner is visible and not
+// minimised, and on the work area otherwise.
+TEST(AtlWindowCentring, OnAVisibleOwnerElseTheWorkArea) {
+  Plain owner, owned;
+  RECT owner_rect = {600, 100, 1000, 400};
+  ASSERT_NE(owner.Create(nullptr, owner_rect, u"Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE), nullptr);
+  RECT owned_rect = {0, 0, 200, 100};
+  ASSERT_NE(owned.Create(owner, owned_rect, u"Owned", WS_POPUP | WS_CAPTION), nullptr);
+  ASSERT_EQ(GetWindow(owned, GW_OWNER), owner.m_hWnd);
+  RECT work;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+
+  ASSERT_TRUE(owned.CenterWindow());
+  RECT r;
+  owned.GetWindowRect(&r);
+  RECT actual_owner;
+  owner.GetWindowRect(&actual_owner);
+  POINT on_owner = platform::center_position(owned_rect, actual_owner, work);
+  EXPECT_EQ(r.left, on_owner.x);
+  EXPECT_EQ(r.top, on_owner.y);
+  EXPECT_EQ(r.left, 700);  // (600 + 1000) / 2 - 100
+  EXPECT_EQ(r.top, 200);   // (100 + 400) / 2 - 50
+
+  owner.ShowWindow(SW_HIDE);
+  ASSERT_TRUE(owned.CenterWindow());
+  owned.GetWindowRect(&r);
+  POINT on_work = platform::center_position(owned_rect, work, work);
+  EXPECT_EQ(r.left, on_work.x);
+  EXPECT_EQ(r.top, on_work.y);
+
+  owned.DestroyWindow();
+  owner.DestroyWindow();
+}
+
+}  // namespace atl_window_test
