@@ -67,11 +67,21 @@ HRESULT StringCchLengthW(const WCHAR* s, size_t max, size_t* length);
 #define FORMAT_MESSAGE_FROM_SYSTEM 0x00001000
 #define FORMAT_MESSAGE_ARGUMENT_ARRAY 0x00002000
 #define FORMAT_MESSAGE_MAX_WIDTH_MASK 0x000000FF
+#ifndef LANG_NEUTRAL
 #define LANG_NEUTRAL 0x00
+#endif
+#ifndef SUBLANG_NEUTRAL
 #define SUBLANG_NEUTRAL 0x00
+#endif
+#ifndef SUBLANG_DEFAULT
 #define SUBLANG_DEFAULT 0x01
+#endif
+#ifndef LANG_USER_DEFAULT
 #define LANG_USER_DEFAULT 0x0400
+#endif
+#ifndef MAKELANGID
 #define MAKELANGID(p, s) ((((WORD)(s)) << 10) | (WORD)(p))
+#endif
 // FROM_SYSTEM only. With ALLOCATE_BUFFER, `buffer` is really a WCHAR** that
 // receives a LocalAlloc'ed text (free it with LocalFree). Returns the length
 // written without the terminator, or 0 with ERROR_MR_MID_NOT_FOUND when the
