@@ -1,8 +1,7 @@
 #include "aplikace.h"
 
-#include <platform/commctrl.h>
-
 #include "dlg_nastaveni.h"
+#include "frame/startup.h"
 #include "okno_hlavni.h"
 #include "show/settings_key.h"
 #include "show/slide_list.h"
@@ -13,10 +12,7 @@ OknoHlavni okno;
 
 HRESULT Aplikace::PreMessageLoop(int /*show*/) {
   Lock();
-  INITCOMMONCONTROLSEX icc = {sizeof(INITCOMMONCONTROLSEX),
-                              ICC_WIN95_CLASSES | ICC_USEREX_CLASSES | ICC_COOL_CLASSES |
-                                  ICC_INTERNET_CLASSES | ICC_NATIVEFNTCTL_CLASS};
-  if (!InitCommonControlsEx(&icc)) return E_FAIL;
+  if (!frame::init_common_controls()) return E_FAIL;
   if (!m_titulek.LoadString(IDS_TITULEK)) return E_HANDLE;
   HINSTANCE instance = _AtlBaseModule.GetModuleInstance();
   m_velkaIkona = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_IKONA), IMAGE_ICON, 32, 32, LR_DEFAULTCOLOR));
@@ -36,8 +32,7 @@ HRESULT Aplikace::Spust() {
   NactiNastaveni();
   if (__argc > 1) {
     slideshow::append_slides(__argc, __wargv, m_snimky);
-    Gdiplus::GdiplusStartupInput input;
-    if (Gdiplus::GdiplusStartup(&m_gdiplusToken, &input, nullptr) != Gdiplus::Ok) return E_FAIL;
+    if (!frame::start_gdiplus(&m_gdiplusToken)) return E_FAIL;
     okno.Vytvor();
     return S_OK;
   }

@@ -1,6 +1,7 @@
 #include "okno_hlavni.h"
 
 #include "aplikace.h"
+#include "frame/startup.h"
 #include "show/fatal_error.h"
 #include "show/slide_paint.h"
 #include "show/slide_tick.h"
@@ -14,9 +15,9 @@ OknoHlavni::~OknoHlavni() {
 }
 
 CWndClassInfo& OknoHlavni::GetWndClassInfo() {
-  static CWndClassInfo wc = {{sizeof(WNDCLASSEXW), CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, StartWindowProc, 0, 0,
-                              nullptr, nullptr, nullptr, nullptr, nullptr, Aplikace::kTridaOkna, nullptr},
-                             nullptr, nullptr, IDC_ARROW, TRUE, 0, u""};
+  // No icon, no background (every pixel comes from the paint), no menu.
+  static CWndClassInfo wc =
+      frame::main_window_class(Aplikace::kTridaOkna, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, 0, nullptr, 0, StartWindowProc);
   return wc;
 }
 
