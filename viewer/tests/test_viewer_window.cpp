@@ -212,6 +212,22 @@ TEST_F(ViewerWindow, ResizingRepaintsFromTheDecodedImageWithTheTextureFixedToThe
   EXPECT_EQ(platform::gdi_dc_count(), dcs);
 }
 
+// The class redraws on width changes only; a change of the height alone
+// must still leave the image centred in the whole new client area.
+TEST_F(ViewerWindow, HeightOnlyResizeStillCentresTheImageInTheWholeArea) {
+  drop({"small.png"});
+  for (int height : {700, 400}) {
+    SCOPED_TRACE(height);
+    platform::input::resized(hwnd_, SIZE{784, height});
+    settle();
+    const int top = (height - 301) / 2;
+    EXPECT_EQ(shown(300, top), kRed);
+    EXPECT_EQ(shown(300, top + 300), kRed);
+    EXPECT_EQ(shown(300, top - 1), wood(300, top - 1));
+    EXPECT_EQ(shown(300, top + 301), wood(300, top + 301));
+  }
+}
+
 TEST_F(ViewerWindow, ClosingTheWindowReleasesTheImageBeforeGdiplusGoesDown) {
   drop({"small.png"});
   ASSERT_NE(app_.m_obrazek, nullptr);
