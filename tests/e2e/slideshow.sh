@@ -2,6 +2,8 @@
 # not, with each image centred at its natural size on the background colour
 # from the registry; the slides follow each other on the timer and the show
 # ends by itself after the last one, or at once on Esc, with exit code 0.
+# Without images it is the settings dialog: the swatch in the desktop colour,
+# the interval typed over the proposed one and Enter store the settings.
 source "$PROJECT_SOURCE_DIR/scripts/e2e-lib.sh"
 program="$E2E_BIN/slideshow/slideshow"
 red="$E2E_TMP/red.png" green="$E2E_TMP/green.gif"
@@ -67,4 +69,23 @@ n=$(e2e_count_colour "$shot" 0 0 1024 768 32 160 64)
 [ "$n" = $((1024 * 768)) ] || e2e_fail "the second image covers $n pixels, not the whole screen"
 ends_with_zero "the end of the show"
 e2e_no_gtk_warnings slideshow_timer
+
+# The settings dialog on a first start.
+rm -rf "$XDG_CONFIG_HOME/varneta"
+e2e_start slideshow_settings "$program"
+PID=$E2E_PID
+ID=$(e2e_wait_window "Slideshow - Nastavení")
+sleep 0.5
+e2e_geometry "$ID"
+shot=$(e2e_screenshot settings)
+swatch=$(e2e_count_colour "$shot" "$X" "$Y" "$WIDTH" "$HEIGHT" 58 110 165)
+((swatch > 1000)) || e2e_fail "no swatch in the desktop colour ($swatch pixels)"
+# The focus starts in the interval box with its text selected.
+xdotool windowactivate --sync "$ID" 2>/dev/null
+xdotool type --delay 30 12
+xdotool key Return
+ends_with_zero "OK in the settings dialog"
+grep -qx '"interval"=dword:0000000c' "$XDG_CONFIG_HOME/varneta/registry.reg" ||
+  e2e_fail "interval 12 was not stored: $(cat "$XDG_CONFIG_HOME/varneta/registry.reg")"
+e2e_no_gtk_warnings slideshow_settings
 e2e_pass
