@@ -32,7 +32,8 @@ const Foreign kFiles[] = {
     {"transparent.gif", "-channel A -threshold 50% +channel -colors 32 GIF:", PixelFormat8bppIndexed, ImageFormatGIF, 0},
     {"be.tif", "-alpha off -endian MSB -compress None TIFF:", PixelFormat24bppRGB, ImageFormatTIFF, 0},
     {"zip_rgba.tif", "-compress Zip TIFF:", PixelFormat32bppARGB, ImageFormatTIFF, 1},
-    // 16-bit colour map entries are cut to 8 bits, not rounded.
+    // Its colour map has 16-bit entries between 8-bit steps: we round them,
+    // the writer's own reading cuts them.
     {"palette.tif", "-alpha off -colors 8 -type Palette TIFF:", PixelFormat4bppIndexed, ImageFormatTIFF, 1},
     {"icon.ico", "ICO:", PixelFormat32bppARGB, ImageFormatIcon, 0},
 };

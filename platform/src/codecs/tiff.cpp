@@ -141,6 +141,29 @@ Status decode_page(TIFF* t, Decoded& out) {
       }
     }
     if (associated) unpremultiply(px, n);
+  } else if (photometric == PHOTOMETRIC_PALETTE && spp == 1 && (bps == 1 || bps == 2 || bps == 4 || bps == 8) &&
+             !TIFFIsTiled(t) && TIFFScanlineSize(t) == tmsize_t((uint64_t(w) * bps + 7) / 8)) {
+    // Palettes as stored: 16-bit colour map entries rounded to 8 bits.
+    uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
+    if (!TIFFGetField(t, TIFFTAG_COLORMAP, &red, &green, &blue) || !red || !green || !blue) return Gdiplus::GenericError;
+    uint8_t map[256][3];
+    const int entries = 1 << bps;
+    // Some writers store 8-bit entries; then no entry exceeds 255.
+    bool eight_bit = true;
+    for (int i = 0; i < entries; ++i)
+      if (red[i] > 255 || green[i] > 255 || blue[i] > 255) eight_bit = false;
+    auto scale = [eight_bit](uint16_t v) { return uint8_t(eight_bit ? v : (v + 128u) / 257u); };
+    for (int i = 0; i < entries; ++i) map[i][0] = scale(blue[i]), map[i][1] = scale(green[i]), map[i][2] = scale(red[i]);
+    std::vector<uint8_t> line(size_t(TIFFScanlineSize(t)));
+    for (uint32_t y = 0; y < h; ++y) {
+      if (TIFFReadScanline(t, line.data(), y, 0) < 0) return Gdiplus::GenericError;
+      uint8_t* o = px + size_t(y) * w * 4;
+      for (uint32_t x = 0; x < w; ++x, o += 4) {
+        size_t bit = size_t(x) * bps;
+        unsigned v = (line[bit / 8] >> (8 - bps - bit % 8)) & ((1u << bps) - 1);
+        o[0] = map[v][0], o[1] = map[v][1], o[2] = map[v][2], o[3] = 255;
+      }
+    }
   } else {
     // Everything else through libtiff's RGBA reader, which premultiplies.
     static_assert(sizeof(uint32_t) == 4);
