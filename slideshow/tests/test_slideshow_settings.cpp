@@ -153,5 +153,15 @@ TEST_F(Settings, AStoreThatCannotBeOpenedEndsWithEFail) {
   }
 }
 
+TEST_F(Settings, ASaveThatFailsEndsWithEFailAfterTheDialogCloses) {
+  // A folder in the store file's place: it reads as empty, but nothing can
+  // be written over it.
+  std::filesystem::create_directories(dir_ + "/config/varneta/registry.reg");
+  auto r = run({}, "dump DIR/dump.txt\ntype 201 9\ncommand 1\ndump DIR/never.txt");
+  EXPECT_EQ(r.exit_code, 0x80004005 & 0xFF) << r.stderr_text;
+  EXPECT_TRUE(exists("dump.txt"));
+  EXPECT_FALSE(exists("never.txt"));
+}
+
 }  // namespace
 }  // namespace slideshow_test
