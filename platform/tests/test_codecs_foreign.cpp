@@ -85,3 +85,43 @@ TEST_F(CodecsForeign, DecodedAsTheWriterReadsThem) {
 }
 
 }  // namespace
+
+namespace {
+
+void le(std::vector<uint8_t>& v, uint32_t x, int bytes) {
+  for (int i = 0; i < bytes; ++i) v.push_back(uint8_t(x >> (8 * i)));
+}
+
+// A 2 x 2 icon of 24-bit colour with a transparency mask, made by hand.
+TEST(CodecsIcon, MaskMakesPixelsTransparent) {
+  std::vector<uint8_t> f;
+  le(f, 0, 2), le(f, 1, 2), le(f, 1, 2);  // icon directory: reserved, type 1, one image
+  const uint32_t dib_size = 40 + 2 * 8 + 2 * 4;
+  f.push_back(2), f.push_back(2), f.push_back(0), f.push_back(0);  // 2 x 2, no palette
+  le(f, 1, 2), le(f, 24, 2), le(f, dib_size, 4), le(f, 22, 4);  // planes, bits, size, offset
+  le(f, 40, 4), le(f, 2, 4), le(f, 4, 4);                        // header size, width, twice the height
+  le(f, 1, 2), le(f, 24, 2), le(f, 0, 4), le(f, 0, 4);          // planes, bits, no compression
+  le(f, 0, 4), le(f, 0, 4), le(f, 0, 4), le(f, 0, 4);
+  // Colour rows, bottom row first, each padded to 8 bytes: B, G, R.
+  for (uint8_t b : {0, 0, 255, 0, 255, 0, 0, 0}) f.push_back(b);        // bottom: red, green
+  for (uint8_t b : {255, 0, 0, 255, 255, 255, 0, 0}) f.push_back(b);    // top: blue, white
+  // Mask rows, bottom first, 32 bits each: a set bit is transparent.
+  for (uint8_t b : {0x00, 0, 0, 0}) f.push_back(b);
+  for (uint8_t b : {0x40, 0, 0, 0}) f.push_back(b);  // top row: the second pixel
+  codecs::Decoded d;
+  ASSERT_EQ(codecs::decode_image(f, d), Ok);
+  ASSERT_EQ(d.width, 2);
+  ASSERT_EQ(d.height, 2);
+  auto at = [&](int x, int y) {
+    const uint8_t* p = d.pixels.get() + (y * 2 + x) * 4;
+    return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+  };
+  EXPECT_EQ(at(0, 0), 0xFF0000FFu);  // blue
+  EXPECT_EQ(at(1, 0), 0x00000000u);  // masked
+  EXPECT_EQ(at(0, 1), 0xFFFF0000u);  // red
+  EXPECT_EQ(at(1, 1), 0xFF00FF00u);  // green
+  EXPECT_FALSE(d.opaque);
+  EXPECT_EQ(d.format, PixelFormat32bppARGB);
+}
+
+}  // namespace

@@ -33,7 +33,7 @@ Status fill_list(bool encoders, UINT count, UINT size, ImageCodecInfo* out) {
   if (!out) return InvalidParameter;
   UINT n = 0, bytes = 0;
   list_size(encoders, &n, &bytes);
-  if (count != n || size != bytes) return GenericError;
+  if (count != n || size < bytes) return GenericError;
   auto* tail = reinterpret_cast<uint8_t*>(out + n);
   auto put_string = [&](const char16_t* s) {
     size_t len = chars(s);

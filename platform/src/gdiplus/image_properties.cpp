@@ -71,7 +71,7 @@ GpStatus WINAPI GdipGetPropertySize(GpImage* image, UINT* total_size, UINT* coun
 GpStatus WINAPI GdipGetAllPropertyItems(GpImage* image, UINT total_size, UINT count, PropertyItem* all) {
   GpBitmap* b = live_bitmap(image);
   if (!b || !all) return InvalidParameter;
-  if (count != b->properties.size() || total_size != block_size(b)) return InvalidParameter;
+  if (count != b->properties.size() || total_size < block_size(b)) return InvalidParameter;
   auto* bytes = reinterpret_cast<uint8_t*>(all + count);
   for (UINT i = 0; i < count; ++i) {
     const auto& p = b->properties[i];
