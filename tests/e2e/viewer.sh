@@ -1,7 +1,8 @@
 # The viewer on a desktop: an image named on the command line sits centred at
 # its natural size on the wood texture, which is tiled from the client area's
 # corner; of three dropped files only the first is shown; a larger image is
-# scaled down with its aspect kept; Alt+F4 ends it with exit code 0.
+# scaled down with its aspect kept; "&Zavřít" leaves the texture alone and
+# "&Otevřít" proposes the last image; Alt+F4 ends it with exit code 0.
 source "$PROJECT_SOURCE_DIR/scripts/e2e-lib.sh"
 wood="$PROJECT_SOURCE_DIR/viewer/res/wood.png"
 red="$E2E_TMP/red.png" green="$E2E_TMP/green.png" tall="$E2E_TMP/tall.png"
@@ -65,6 +66,30 @@ read -r w h x y <<<"$(e2e_find_colour "$shot" 16 48 192)"
   e2e_fail "the tall image is drawn $w x $h, expected $want_w x $client_h"
 ((x - X >= (client_w - want_w) / 2 && x - X <= (client_w - want_w) / 2 + 1)) ||
   e2e_fail "the tall image is not centred ($x in $X + $client_w)"
+
+# "&Zavřít" from the menu: the bare texture again.
+menu_item() {
+  xdotool mousemove $((X + 30)) $((Y + 12)) click 1
+  sleep 0.4
+  xdotool mousemove $((X + 52)) $((Y + $1)) click 1
+}
+menu_item 62
+sleep 0.5
+shot=$(e2e_screenshot closed)
+blue_left=$(e2e_count_colour "$shot" "$X" "$top" "$client_w" "$client_h" 16 48 192)
+[ "$blue_left" = 0 ] || e2e_fail "the image is still shown after Zavřít ($blue_left pixels)"
+[ "$(texture_at "$shot" $((X + 256)) $((top + 128)))" = 0 ] || e2e_fail "no texture after Zavřít"
+
+# "&Otevřít": the desktop's chooser proposes the last image; Enter takes it.
+menu_item 37
+e2e_wait_window "Otevřít" >/dev/null
+sleep 0.8
+e2e_screenshot chooser >/dev/null
+xdotool key Return
+sleep 0.8
+shot=$(e2e_screenshot reopened)
+read -r w h x y <<<"$(e2e_find_colour "$shot" 16 48 192)"
+((h >= client_h - 2 && w >= want_w - 2 && w <= want_w)) || e2e_fail "the reopened image is drawn $w x $h"
 
 xdotool windowactivate --sync "$ID" key alt+F4
 # Waited for here, not in a command substitution: a subshell cannot always
