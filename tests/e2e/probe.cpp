@@ -6,7 +6,8 @@
 // screenshot find where the client area really is. Menu "&Soubor": "&Zpráva"
 // (a message box, with timer ticks printed while it is open), "&Nabídka" (a
 // pop-up menu at the cursor), "&Konec" (exit code 0). The key M opens the
-// pop-up menu too; T starts a 100 ms timer.
+// pop-up menu too; T starts a 100 ms timer. Its minimum tracking size is
+// 300 x 200.
 #include <cstdio>
 #include <string>
 
@@ -92,6 +93,9 @@ LRESULT CALLBACK proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_SIZE:
       say("size " + num(LOWORD(lp)) + " " + num(HIWORD(lp)));
+      return 0;
+    case WM_GETMINMAXINFO:
+      reinterpret_cast<MINMAXINFO*>(lp)->ptMinTrackSize = {300, 200};
       return 0;
     case WM_TIMER:
       say("tick " + num(++ticks));

@@ -53,7 +53,14 @@ touch "$dropped"
   e2e_fail "the drop was not taken"
 e2e_expect probe "drop 1 at 100,80" "file $dropped"
 
-# The user resizes the window: the client size follows.
+# The user resizes the window: the client size follows, down to the
+# window's minimum tracking size.
+xdotool windowsize "$id" 500 400
+e2e_expect probe "size 500 $((400 - (oy - Y)))"
+xdotool windowsize "$id" 100 80
+sleep 0.5
+e2e_geometry "$id"
+((WIDTH >= 280 && HEIGHT >= 150)) || e2e_fail "the window shrank to $WIDTH x $HEIGHT, below its minimum"
 xdotool windowsize "$id" 500 400
 e2e_expect probe "size 500 $((400 - (oy - Y)))"
 

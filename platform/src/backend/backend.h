@@ -127,6 +127,9 @@ class Backend {
   virtual void present(HWND, cairo_surface_t* /*client*/, const RECT& /*dirty*/) {}
   virtual void set_cursor_visible(bool) {}
   virtual void set_cursor_pos(POINT) {}
+  // Where the pointer is on the screen now, also outside the program's
+  // windows; false when the backend cannot tell.
+  virtual bool cursor_pos(POINT*) { return false; }
 
   // Native peers of controls. peer_create returns false when the backend has
   // no peer for that kind (the layer then draws the control itself).

@@ -90,6 +90,17 @@ void GtkBackend::set_cursor_pos(POINT p) {
   if (pointer) gdk_device_warp(pointer, gdk_display_get_default_screen(display), p.x, p.y);
 }
 
+bool GtkBackend::cursor_pos(POINT* p) {
+  GdkDisplay* display = gdk_display_get_default();
+  GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr;
+  GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+  if (!pointer) return false;
+  gint x = 0, y = 0;
+  gdk_device_get_position(pointer, nullptr, &x, &y);
+  *p = {x, y};
+  return true;
+}
+
 bool GtkBackend::wait_events(DWORD timeout_ms) {
   input_arrived_ = false;
   bool timed_out = false;

@@ -32,6 +32,7 @@ class GtkBackend : public Backend {
   void present(HWND, cairo_surface_t* client, const RECT& dirty) override;
   void set_cursor_visible(bool) override;
   void set_cursor_pos(POINT) override;
+  bool cursor_pos(POINT*) override;
 
   bool peer_create(const ControlPeerInfo& info) override { return peers_.create(info); }
   void peer_destroy(HWND control) override { peers_.destroy(control); }

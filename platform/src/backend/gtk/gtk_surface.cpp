@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include <platform/resources.h>
+#include <platform/user.h>
 #include <platform/user_constants.h>
 #include <platform/utf.h>
 
@@ -140,6 +141,18 @@ void Surface::resize_to_client() {
     g.min_height = g.max_height = h;
     gtk_window_set_geometry_hints(GTK_WINDOW(window_), nullptr, &g,
                                   GdkWindowHints(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
+  } else if (state_ != ShowState::hidden) {
+    // The window's minimum tracking size (WM_GETMINMAXINFO) stops the user's
+    // sizing at the window manager already. Asked only once the window is
+    // created and shown: before that it has no message handling.
+    MINMAXINFO mmi{};
+    mmi.ptMaxTrackSize = {1 << 15, 1 << 15};
+    SendMessageW(hwnd_, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+    SIZE outer = rect_size(info_.outer), client = rect_size(info_.client);
+    GdkGeometry g{};
+    g.min_width = std::max<int>(1, mmi.ptMinTrackSize.x - (outer.cx - client.cx));
+    g.min_height = std::max<int>(1, mmi.ptMinTrackSize.y - (outer.cy - client.cy)) + menu_height;
+    gtk_window_set_geometry_hints(GTK_WINDOW(window_), nullptr, &g, GDK_HINT_MIN_SIZE);
   }
   gtk_window_resize(GTK_WINDOW(window_), w, h);
 }
@@ -152,6 +165,7 @@ void Surface::show(ShowState state) {
       gtk_widget_hide(window_);
       break;
     case ShowState::normal:
+      resize_to_client();  // with the minimum size, now that it can be asked
       gtk_window_deiconify(w);
       gtk_window_unmaximize(w);
       gtk_widget_show(window_);
