@@ -6,7 +6,8 @@
 // screenshot find where the client area really is. Menu "&Soubor": "&Zpráva"
 // (a message box, with timer ticks printed while it is open), "&Nabídka" (a
 // pop-up menu at the cursor), "&Konec" (exit code 0). The key M opens the
-// pop-up menu too; T starts a 100 ms timer. Its minimum tracking size is
+// pop-up menu too; T starts a 100 ms timer; C prints the pointer's screen
+// position as the backend sees it. Its minimum tracking size is
 // 300 x 200.
 #include <cstdio>
 #include <string>
@@ -14,6 +15,8 @@
 #include <platform/gdi.h>
 #include <platform/user.h>
 #include <platform/utf.h>
+
+#include "backend/backend.h"
 
 namespace {
 
@@ -69,6 +72,10 @@ LRESULT CALLBACK proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       say(std::string(msg == WM_KEYDOWN ? "keydown " : "syskeydown ") + num(static_cast<long>(wp)));
       if (msg == WM_KEYDOWN && wp == 'M') open_popup(h);
       if (msg == WM_KEYDOWN && wp == 'T') SetTimer(h, 1, 100, nullptr);
+      if (msg == WM_KEYDOWN && wp == 'C') {
+        POINT p{};
+        if (platform::backend().cursor_pos(&p)) say("cursor " + num(p.x) + " " + num(p.y));
+      }
       break;
     case WM_KEYUP:
     case WM_SYSKEYUP:

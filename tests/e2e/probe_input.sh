@@ -46,6 +46,11 @@ e2e_expect probe "keydown 16" "keydown 49" "char 33"
 xdotool key alt+x
 e2e_expect probe "syskeydown 18" "syskeydown 88"
 
+# The pointer's position, also outside the window.
+xdotool mousemove 900 700
+xdotool key c
+e2e_expect probe "cursor 900 700"
+
 # A file dropped from a file manager.
 dropped="$E2E_TMP/obrázek 1.png"
 touch "$dropped"
