@@ -12,6 +12,7 @@
 #include <platform/dialogs.h>
 #include <platform/files.h>
 #include <platform/resources.h>
+#include <platform/strings.h>
 #include <platform/utf.h>
 
 #include "backend/backend.h"
@@ -60,9 +61,10 @@ class ImageFiles : public ::testing::Test {
     previous_ = platform::set_backend(std::move(b));
     Gdiplus::GdiplusStartupInput input;
     ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
-    char pattern[] = "/tmp/frame_files_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = (fs::temp_directory_path() / "frame_files_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
+    temp_ = platform::to_utf16(fs::temp_directory_path().string());
   }
   void TearDown() override {
     Gdiplus::GdiplusShutdown(token_);
@@ -82,6 +84,7 @@ class ImageFiles : public ::testing::Test {
   std::unique_ptr<platform::Backend> previous_;
   ULONG_PTR token_ = 0;
   fs::path dir_;
+  std::u16string temp_;  // the system's temporary folder, a folder that exists
 };
 
 TEST_F(ImageFiles, FilterIsTwoPairsEndingInTwoZeros) {
@@ -173,7 +176,8 @@ TEST_F(ImageFiles, SaveAsWritesWithTheExtensionsEncoderOrSaysWhyNot) {
 
 TEST_F(ImageFiles, FolderPickerPreselectsTheStartAndShowsTheChoiceAsStatus) {
   const std::u16string chosen = platform::to_utf16(dir_.string());
-  WCHAR start[MAX_PATH] = u"/tmp";
+  WCHAR start[MAX_PATH];
+  lstrcpynW(start, temp_.c_str(), MAX_PATH);
   backend_->folder_answer = chosen;
   PIDLIST_ABSOLUTE item = frame::browse_for_folder(nullptr, start, frame::kBrowseStyleStatusText);
   ASSERT_NE(item, nullptr);
@@ -183,13 +187,13 @@ TEST_F(ImageFiles, FolderPickerPreselectsTheStartAndShowsTheChoiceAsStatus) {
   CoTaskMemFree(item);
   ASSERT_EQ(backend_->folder_requests.size(), 1u);
   EXPECT_EQ(backend_->folder_requests[0].title, u"Vyberte požadovanou složku");
-  EXPECT_EQ(platform::commdlg::last_browse().preselected, u"/tmp");
+  EXPECT_EQ(platform::commdlg::last_browse().preselected, temp_);
   EXPECT_EQ(platform::commdlg::last_browse().status, chosen);
 
   // Cancelled: no item, the start folder untouched.
   backend_->folder_answer.reset();
   EXPECT_EQ(frame::browse_for_folder(nullptr, start, frame::kBrowseStyleNewDialog), nullptr);
-  EXPECT_EQ(std::u16string(start), u"/tmp");
+  EXPECT_EQ(std::u16string(start), temp_);
 }
 
 // A dialog with the folder edit box 201, as the programs that pick folders have.
@@ -216,10 +220,10 @@ TEST_F(ImageFiles, FolderEditBoxStartsOnTheCurrentDirectoryWhenEmptyAndIsWritten
 
   // A folder in the box is the start; the choice replaces it.
   const std::u16string chosen = platform::to_utf16(dir_.string());
-  SetDlgItemTextW(dialog, 201, u"/tmp");
+  SetDlgItemTextW(dialog, 201, temp_.c_str());
   backend_->folder_answer = chosen;
   frame::pick_folder_for_edit(dialog);
-  EXPECT_EQ(platform::commdlg::last_browse().preselected, u"/tmp");
+  EXPECT_EQ(platform::commdlg::last_browse().preselected, temp_);
   GetDlgItemTextW(dialog, 201, text, MAX_PATH);
   EXPECT_EQ(std::u16string(text), chosen);
 
