@@ -263,3 +263,51 @@ BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL is_signed);
 UINT GetDlgItemInt(HWND dialog, int id, BOOL* ok, BOOL is_signed);
 BOOL CheckDlgButton(HWND dialog, int id, UINT check);
 UINT IsDlgButtonChecked(HWND dialog, int id);
+
+// Controls of dialog templates with the styles the resource statements of
+// the same names give (visible child windows; buttons and edits are tab
+// stops, texts start a group); `style` adds to them.
+#include "resources.h"
+
+namespace platform::dlg {
+
+inline DialogControlResource control(const WCHAR* text, int id, const WCHAR* class_name,
+                                     DWORD style, short x, short y, short cx, short cy,
+                                     DWORD exstyle = 0) {
+  return {class_name, id, text, x, y, cx, cy, static_cast<DWORD>(WS_CHILD | WS_VISIBLE | style),
+          exstyle};
+}
+inline DialogControlResource ltext(const WCHAR* text, int id, short x, short y, short cx, short cy,
+                                   DWORD style = 0) {
+  return control(text, id, u"STATIC", SS_LEFT | WS_GROUP | style, x, y, cx, cy);
+}
+inline DialogControlResource rtext(const WCHAR* text, int id, short x, short y, short cx, short cy,
+                                   DWORD style = 0) {
+  return control(text, id, u"STATIC", SS_RIGHT | WS_GROUP | style, x, y, cx, cy);
+}
+inline DialogControlResource ctext(const WCHAR* text, int id, short x, short y, short cx, short cy,
+                                   DWORD style = 0) {
+  return control(text, id, u"STATIC", SS_CENTER | WS_GROUP | style, x, y, cx, cy);
+}
+inline DialogControlResource pushbutton(const WCHAR* text, int id, short x, short y, short cx,
+                                        short cy, DWORD style = 0) {
+  return control(text, id, u"BUTTON", BS_PUSHBUTTON | WS_TABSTOP | style, x, y, cx, cy);
+}
+inline DialogControlResource defpushbutton(const WCHAR* text, int id, short x, short y, short cx,
+                                           short cy, DWORD style = 0) {
+  return control(text, id, u"BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP | style, x, y, cx, cy);
+}
+inline DialogControlResource autocheckbox(const WCHAR* text, int id, short x, short y, short cx,
+                                          short cy, DWORD style = 0) {
+  return control(text, id, u"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP | style, x, y, cx, cy);
+}
+inline DialogControlResource edittext(int id, short x, short y, short cx, short cy,
+                                      DWORD style = 0) {
+  return control(u"", id, u"EDIT", ES_LEFT | WS_BORDER | WS_TABSTOP | style, x, y, cx, cy);
+}
+inline DialogControlResource listbox(int id, short x, short y, short cx, short cy,
+                                     DWORD style = 0) {
+  return control(u"", id, u"LISTBOX", LBS_NOTIFY | WS_BORDER | WS_TABSTOP | style, x, y, cx, cy);
+}
+
+}  // namespace platform::dlg

@@ -8,9 +8,10 @@ using namespace platform::dialogs;
 
 namespace {
 
+// The control's own styles count, so a dialog not shown yet has tab stops.
 bool is_tab_stop(HWND c) {
-  LONG style = GetWindowLongW(c, GWL_STYLE);
-  return (style & WS_TABSTOP) && IsWindowVisible(c) && IsWindowEnabled(c);
+  DWORD style = static_cast<DWORD>(GetWindowLongW(c, GWL_STYLE));
+  return (style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED);
 }
 
 // The dialog's child that contains `hwnd` (or is it).
