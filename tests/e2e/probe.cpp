@@ -7,12 +7,15 @@
 // (a message box, with timer ticks printed while it is open), "&Nabídka" (a
 // pop-up menu at the cursor), "&Konec" (exit code 0). The key M opens the
 // pop-up menu too; T starts a 100 ms timer; C prints the pointer's screen
-// position as the backend sees it. Its minimum tracking size is
+// position as the backend sees it; I adds a notification-area icon whose
+// callback messages are printed as "tray ID MOUSE-MESSAGE". Its minimum tracking size is
 // 300 x 200.
 #include <cstdio>
 #include <string>
 
 #include <platform/gdi.h>
+#include <platform/resources.h>
+#include <platform/shell.h>
 #include <platform/user.h>
 #include <platform/utf.h>
 
@@ -22,6 +25,7 @@ namespace {
 
 constexpr UINT kExit = 32768, kMessage = 32769, kPopup = 32770;
 constexpr UINT kPopupFirst = 40001, kPopupSecond = 40002;
+constexpr UINT kTrayMessage = WM_APP + 1;
 int ticks = 0;
 
 void say(const std::string& line) {
@@ -72,6 +76,18 @@ LRESULT CALLBACK proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       say(std::string(msg == WM_KEYDOWN ? "keydown " : "syskeydown ") + num(static_cast<long>(wp)));
       if (msg == WM_KEYDOWN && wp == 'M') open_popup(h);
       if (msg == WM_KEYDOWN && wp == 'T') SetTimer(h, 1, 100, nullptr);
+      if (msg == WM_KEYDOWN && wp == 'I') {
+        NOTIFYICONDATAW d{};
+        d.cbSize = sizeof d;
+        d.hWnd = h;
+        d.uID = 1;
+        d.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+        d.uCallbackMessage = kTrayMessage;
+        d.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+        std::u16string tip = u"Probe";
+        tip.copy(d.szTip, tip.size());
+        say("tray added " + num(Shell_NotifyIconW(NIM_ADD, &d)));
+      }
       if (msg == WM_KEYDOWN && wp == 'C') {
         POINT p{};
         if (platform::backend().cursor_pos(&p)) say("cursor " + num(p.x) + " " + num(p.y));
@@ -100,6 +116,9 @@ LRESULT CALLBACK proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_SIZE:
       say("size " + num(LOWORD(lp)) + " " + num(HIWORD(lp)));
+      return 0;
+    case kTrayMessage:
+      say("tray " + num(static_cast<long>(wp)) + " " + num(static_cast<long>(lp)));
       return 0;
     case WM_GETMINMAXINFO:
       reinterpret_cast<MINMAXINFO*>(lp)->ptMinTrackSize = {300, 200};

@@ -10,6 +10,7 @@
 #include "backend/backend.h"
 #include "backend/gtk/gtk_peers.h"
 #include "backend/gtk/gtk_surface.h"
+#include "backend/gtk/gtk_tray.h"
 
 namespace platform::gtk {
 
@@ -50,6 +51,10 @@ class GtkBackend : public Backend {
                   UINT style) override;
   void beep(UINT type) override;
 
+  bool tray_add(const TrayIcon& icon) override { return tray_.add(icon); }
+  bool tray_modify(const TrayIcon& icon) override { return tray_.modify(icon); }
+  bool tray_delete(HWND hwnd, UINT id) override { return tray_.remove(hwnd, id); }
+
   SIZE screen_size() override;
   RECT work_area() override;
   int bits_per_pixel() override;
@@ -85,6 +90,7 @@ class GtkBackend : public Backend {
  private:
   std::map<HWND, std::unique_ptr<Surface>> surfaces_;
   Peers peers_{*this};
+  Tray tray_{*this};
   bool input_arrived_ = false;
   bool cursor_hidden_ = false;
 };

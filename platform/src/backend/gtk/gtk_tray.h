@@ -1,0 +1,40 @@
+// Notification-area icons as status icons in the desktop's system tray
+// (the XEmbed tray protocol on X11). Mouse buttons on an icon reach its window
+// as the icon's callback message with the mouse message in lParam.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "backend/backend.h"
+
+namespace platform::gtk {
+
+class GtkBackend;
+
+class Tray {
+ public:
+  explicit Tray(GtkBackend& backend) : backend_(backend) {}
+  ~Tray();
+  bool add(const TrayIcon& icon);
+  bool modify(const TrayIcon& icon);
+  bool remove(HWND hwnd, UINT id);
+
+ private:
+  struct Entry {
+    Tray* owner;
+    TrayIcon icon;
+    GtkStatusIcon* status = nullptr;
+  };
+  static gboolean on_button(GtkStatusIcon*, GdkEventButton*, gpointer);
+  static gboolean on_size(GtkStatusIcon*, gint, gpointer);
+  void show(Entry& e, int size);
+
+  GtkBackend& backend_;
+  std::map<std::pair<HWND, UINT>, std::unique_ptr<Entry>> entries_;
+};
+
+}  // namespace platform::gtk

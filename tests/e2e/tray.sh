@@ -1,0 +1,31 @@
+# A notification-area icon in the desktop's tray: it shows the icon, and the
+# mouse buttons on it reach the window as its callback message with the mouse
+# message (WM_LBUTTONDOWN 513, WM_LBUTTONUP 514, WM_RBUTTONDOWN 516,
+# WM_RBUTTONUP 517).
+source "$PROJECT_SOURCE_DIR/scripts/e2e-lib.sh"
+
+e2e_start tray "$E2E_BIN/tests/e2e/tray_host"
+e2e_expect tray "tray ready"
+e2e_start probe "$E2E_BIN/tests/e2e/e2e_probe"
+id=$(e2e_wait_window Probe)
+e2e_expect probe "ready"
+xdotool key i
+e2e_expect probe "tray added 1"
+e2e_expect tray "icon 0 0 24 24"
+sleep 0.5
+shot=$(e2e_screenshot tray)
+# The strip is dark grey: the icon's picture covers part of its first cell.
+strip=$(e2e_count_colour "$shot" 0 0 24 24 64 64 64)
+((strip < 24 * 24 - 20)) || e2e_fail "no icon drawn in the tray ($strip strip pixels in its cell)"
+
+xdotool mousemove 12 12 click 1
+e2e_expect probe "tray 1 513" "tray 1 514"
+xdotool click 3
+e2e_expect probe "tray 1 516" "tray 1 517"
+
+xdotool windowactivate --sync "$id" key alt+F4
+e2e_expect probe "end"
+e2e_wait_exit "$E2E_PID" 5
+[ "$E2E_CODE" = 0 ] || e2e_fail "exit code $E2E_CODE"
+e2e_no_gtk_warnings probe
+e2e_pass
