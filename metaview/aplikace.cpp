@@ -1,0 +1,177 @@
+#include "aplikace.h"
+
+#include <platform/commctrl.h>
+#include <platform/commdlg.h>
+#include <platform/gdi.h>
+
+#include "frame/startup.h"
+#include "metaview/layout.h"
+#include "metaview/tags/list_rows.h"
+
+namespace {
+
+// The structure size of the full OPENFILENAMEW on 32-bit systems, which the
+// dialogs accept on every build.
+constexpr DWORD kOpenFileNameSize = 88;
+constexpr WCHAR kFiltr[] =
+    u"Grafické soubory\0*.bmp;*.jpg;*.tiff;*.png;*.gif;*.jpeg\0"
+    u"Všechny soubory\0*.*\0";
+
+struct Sloupec {
+  const WCHAR* text;
+  int sirka;
+};
+constexpr Sloupec kSloupce[] = {{u"Položka", 170}, {u"Obsah", 300}};
+
+}  // namespace
+
+CWndClassInfo& Aplikace::GetWndClassInfo() {
+  // The application-workspace colour shows around and behind the picture.
+  static CWndClassInfo wc = frame::main_window_class(u"Metaview", CS_HREDRAW | CS_DBLCLKS, IDI_IKONA,
+                                                     GetSysColorBrush(COLOR_APPWORKSPACE), IDR_MENU,
+                                                     StartWindowProc);
+  return wc;
+}
+
+HRESULT Aplikace::PreMessageLoop(int /*show*/) {
+  Lock();
+  if (!frame::init_common_controls()) return E_FAIL;
+  m_titulek.LoadString(IDS_TITULEK);  // a missing title stays empty
+  if (!frame::start_gdiplus(&m_gdiplusToken)) return E_FAIL;
+  RECT rect = {0, 0, 500, 600};
+  if (!Create(nullptr, rect, m_titulek, WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN)) return E_FAIL;
+  if (!VytvorSeznam()) return E_FAIL;
+  CenterWindow();
+  ::ShowWindow(m_seznam, SW_SHOW);
+  ShowWindow(SW_SHOW);
+  return S_OK;
+}
+
+bool Aplikace::VytvorSeznam() {
+  m_seznam = CreateWindowExW(WS_EX_TRANSPARENT, WC_LISTVIEWW, nullptr,
+                             WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS, 0, 0, 500, 600, m_hWnd,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_SEZNAM)),
+                             _AtlBaseModule.GetModuleInstance(), nullptr);
+  if (!m_seznam) return false;
+  for (int i = 0; i < 2; ++i) {
+    LVCOLUMNW sloupec = {};
+    sloupec.mask = LVCF_WIDTH | LVCF_TEXT;
+    sloupec.cx = kSloupce[i].sirka;
+    sloupec.pszText = const_cast<LPWSTR>(kSloupce[i].text);
+    if (SendMessageW(m_seznam, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&sloupec)) == -1) return false;
+  }
+  // The main window had its first WM_SIZE while it was being created, before
+  // the list existed; later ones keep the list in place.
+  RECT klient;
+  GetClientRect(&klient);
+  PosunSeznam(klient.right, klient.bottom);
+  return true;
+}
+
+HRESULT Aplikace::PostMessageLoop() {
+  m_obrazek.reset();
+  Gdiplus::GdiplusShutdown(m_gdiplusToken);
+  m_gdiplusToken = 0;
+  Unlock();
+  return S_OK;
+}
+
+bool Aplikace::NactiObrazek() {
+  SendMessageW(m_seznam, LVM_DELETEALLITEMS, 0, 0);
+  m_obrazek.reset();
+  auto obrazek = std::make_unique<Gdiplus::Bitmap>(m_cesta);
+  if (obrazek->GetLastStatus() != Gdiplus::Ok) {
+    m_cesta[0] = 0;
+    // The old picture must not stay on the screen as if this file had opened.
+    Prekreslit();
+    return false;
+  }
+  m_obrazek = std::move(obrazek);
+  NaplnSeznam();
+  Prekreslit();
+  return true;
+}
+
+void Aplikace::NaplnSeznam() {
+  SendMessageW(m_seznam, LVM_DELETEALLITEMS, 0, 0);
+  if (!m_obrazek) return;
+  int index = 0;
+  for (metaview::TagRow& radek : metaview::list_rows(m_obrazek->native())) {
+    LVITEMW polozka = {};
+    polozka.mask = LVIF_TEXT | LVIF_PARAM;
+    polozka.iItem = index++;  // at the end
+    polozka.pszText = const_cast<LPWSTR>(static_cast<LPCWSTR>(radek.label));
+    polozka.lParam = 0;
+    const LRESULT radek_seznamu = SendMessageW(m_seznam, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&polozka));
+    if (radek_seznamu < 0) continue;
+    LVITEMW obsah = {};
+    obsah.iSubItem = 1;
+    obsah.pszText = const_cast<LPWSTR>(static_cast<LPCWSTR>(radek.value));
+    SendMessageW(m_seznam, LVM_SETITEMTEXTW, static_cast<WPARAM>(radek_seznamu), reinterpret_cast<LPARAM>(&obsah));
+  }
+}
+
+LRESULT Aplikace::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled) {
+  PostQuitMessage(0);
+  handled = FALSE;
+  return 0;
+}
+
+LRESULT Aplikace::OnPaint(UINT, WPARAM, LPARAM, BOOL& handled) {
+  if (!m_obrazek) {
+    handled = FALSE;
+    return 0;
+  }
+  RECT klient;
+  GetClientRect(&klient);
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(&ps);
+  {
+    Gdiplus::Graphics graphics(dc);
+    const UINT w = m_obrazek->GetWidth();
+    const UINT h = m_obrazek->GetHeight();
+    if (auto cil = metaview::picture_rect(klient.right - klient.left, klient.bottom - klient.top, w, h))
+      graphics.DrawImage(m_obrazek.get(),
+                         Gdiplus::Rect(static_cast<INT>(cil->x), static_cast<INT>(cil->y),
+                                       static_cast<INT>(cil->width), static_cast<INT>(cil->height)),
+                         0, 0, static_cast<INT>(w), static_cast<INT>(h), Gdiplus::UnitPixel);
+  }
+  EndPaint(&ps);
+  return 0;
+}
+
+LRESULT Aplikace::OnSize(UINT, WPARAM, LPARAM lparam, BOOL& handled) {
+  if (::IsWindow(m_seznam)) PosunSeznam(LOWORD(lparam), HIWORD(lparam));
+  handled = FALSE;
+  return 0;
+}
+
+void Aplikace::PosunSeznam(int sirka, int vyska) {
+  const RECT r = metaview::list_rect(sirka, vyska);
+  ::SetWindowPos(m_seznam, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER);
+}
+
+LRESULT Aplikace::OnOtevrit(WORD, WORD, HWND, BOOL&) {
+  OPENFILENAMEW ofn = {};
+  ofn.lStructSize = kOpenFileNameSize;
+  ofn.hwndOwner = m_hWnd;
+  ofn.lpstrFilter = kFiltr;
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = m_cesta;
+  ofn.nMaxFile = MAX_PATH;
+  ofn.Flags = OFN_FILEMUSTEXIST;
+  if (GetOpenFileNameW(&ofn)) NactiObrazek();
+  return 0;
+}
+
+LRESULT Aplikace::OnZavrit(WORD, WORD, HWND, BOOL&) {
+  SendMessageW(m_seznam, LVM_DELETEALLITEMS, 0, 0);
+  m_obrazek.reset();
+  Prekreslit();
+  return 0;
+}
+
+LRESULT Aplikace::OnKonec(WORD, WORD, HWND, BOOL&) {
+  PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
+  return 0;
+}

@@ -1,0 +1,184 @@
+// The viewer's module and main window in-process on the headless backend:
+// its class record and resources, the list along the bottom as the window is
+// resized, and the image released before GDI+ goes down.
+#include <gtest/gtest.h>
+
+#include <platform/commctrl.h>
+#include <platform/gdi.h>
+#include <platform/resources.h>
+#include <platform/utf.h>
+
+#include "../aplikace.h"
+#include "backend/backend.h"
+#include "backend/headless/dump.h"
+#include "backend/headless/headless_backend.h"
+#include "program_support.h"
+
+namespace {
+
+using metaview_test::kWorkspace;
+using metaview_test::Picture;
+
+constexpr uint32_t kRed = 0xE02010;
+
+TEST(MetaviewResources, ClassRecordAndResourcesAreTheProgramsOwn) {
+  const WNDCLASSEXW& wc = Aplikace::GetWndClassInfo().m_wc;
+  EXPECT_EQ(std::u16string(wc.lpszClassName), u"Metaview");
+  EXPECT_EQ(wc.style, 0x000Au);
+  EXPECT_EQ(wc.hbrBackground, GetSysColorBrush(COLOR_APPWORKSPACE));
+  EXPECT_EQ(wc.lpszMenuName, MAKEINTRESOURCEW(202));
+  ASSERT_NE(wc.hIcon, nullptr);
+  EXPECT_EQ(wc.hIconSm, wc.hIcon);
+  for (int size : {32, 48}) {
+    HICON icon = static_cast<HICON>(LoadImageW(nullptr, MAKEINTRESOURCEW(201), IMAGE_ICON, size, size, 0));
+    ASSERT_NE(icon, nullptr) << size;
+    EXPECT_NE(platform::icon_surface(icon, size), nullptr);
+    DestroyIcon(icon);
+  }
+  WCHAR title[32];
+  EXPECT_EQ(LoadStringW(nullptr, 100, title, 32), 8);
+  EXPECT_EQ(std::u16string(title), u"Metaview");
+
+  const platform::MenuResource* menu = platform::find_menu_resource(202);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->items.size(), 1u);
+  EXPECT_EQ(std::u16string(menu->items[0].text), u"&Soubor");
+  const auto& items = menu->items[0].items;
+  ASSERT_EQ(items.size(), 4u);
+  EXPECT_EQ(std::u16string(items[0].text), u"&Otevřít");
+  EXPECT_EQ(items[0].id, 32768u);
+  EXPECT_EQ(std::u16string(items[1].text), u"&Zavřít");
+  EXPECT_EQ(items[1].id, 32769u);
+  EXPECT_TRUE(items[2].flags & platform::kMenuSeparator);
+  EXPECT_EQ(std::u16string(items[3].text), u"&Konec");
+  EXPECT_EQ(items[3].id, 32770u);
+}
+
+class MetaviewWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Gdiplus::GdiplusStartupInput input;
+    ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
+    ASSERT_TRUE(metaview_test::write_solid_image(dir_.path("photo.png"), 320, 240, kRed, u"image/png"));
+    ASSERT_EQ(app_.PreMessageLoop(SW_SHOWNORMAL), S_OK);
+    hwnd_ = app_.m_hWnd;
+    list_ = GetDlgItem(hwnd_, 1);
+    ASSERT_NE(list_, nullptr);
+    settle();
+  }
+  void TearDown() override {
+    if (IsWindow(hwnd_)) {
+      PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+      app_.RunMessageLoop();
+    }
+    if (!ended_) app_.PostMessageLoop();
+    Gdiplus::GdiplusShutdown(token_);
+  }
+  void settle() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+  void open(const std::string& name) {
+    platform::headless_backend()->queue_answer(
+        {platform::HeadlessBackend::AnswerKind::open_file, platform::to_utf16(dir_.path(name))});
+    SendMessageW(hwnd_, WM_COMMAND, MAKEWPARAM(32768, 0), 0);
+    settle();
+  }
+  // The list's rectangle in the main window's client coordinates.
+  RECT list_place() {
+    RECT r;
+    GetWindowRect(list_, &r);
+    MapWindowPoints(nullptr, hwnd_, reinterpret_cast<LPPOINT>(&r), 2);
+    return r;
+  }
+  // The client area as shown, children included.
+  Picture shown() {
+    const std::string file = dir_.path("shown.png");
+    EXPECT_TRUE(platform::write_screenshot(hwnd_, file));
+    Picture p;
+    EXPECT_TRUE(metaview_test::read_png(file, &p));
+    return p;
+  }
+
+  metaview_test::TempDir dir_;
+  ULONG_PTR token_ = 0;
+  Aplikace app_;
+  HWND hwnd_ = nullptr;
+  HWND list_ = nullptr;
+  bool ended_ = false;
+};
+
+TEST_F(MetaviewWindow, ListHasTwoHeadedColumnsAlongTheBottomOfTheClientArea) {
+  EXPECT_EQ(GetWindowLongW(hwnd_, GWL_STYLE) & (WS_CLIPSIBLINGS | WS_CLIPCHILDREN),
+            WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
+  const DWORD style = static_cast<DWORD>(GetWindowLongW(list_, GWL_STYLE));
+  EXPECT_EQ(style & (WS_CHILD | WS_VISIBLE | LVS_TYPEMASK | LVS_SHOWSELALWAYS),
+            static_cast<DWORD>(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS));
+  const std::pair<std::u16string, int> columns[] = {{u"Položka", 170}, {u"Obsah", 300}};
+  for (int i = 0; i < 2; ++i) {
+    WCHAR text[32] = {};
+    LVCOLUMNW c = {};
+    c.mask = LVCF_TEXT | LVCF_WIDTH;
+    c.pszText = text;
+    c.cchTextMax = 32;
+    ASSERT_TRUE(SendMessageW(list_, LVM_GETCOLUMNW, i, reinterpret_cast<LPARAM>(&c)));
+    EXPECT_EQ(std::u16string(text), columns[i].first);
+    EXPECT_EQ(c.cx, columns[i].second);
+  }
+  EXPECT_FALSE(SendMessageW(list_, LVM_GETCOLUMNW, 2, 0));
+
+  RECT r = list_place();
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.top, 262);
+  EXPECT_EQ(r.right, 484);
+  EXPECT_EQ(r.bottom, 542);
+  platform::input::resized(hwnd_, SIZE{600, 700});
+  settle();
+  r = list_place();
+  EXPECT_EQ(r.top, 420);
+  EXPECT_EQ(r.right, 600);
+  EXPECT_EQ(r.bottom, 700);
+}
+
+TEST_F(MetaviewWindow, ClientLowerThan282PixelsShowsNoPicture) {
+  open("photo.png");
+  ASSERT_NE(app_.m_obrazek, nullptr);
+  // One row of picture area: the photo shrinks to a single pixel at (241, 0).
+  platform::input::resized(hwnd_, SIZE{484, 283});
+  settle();
+  Picture p = shown();
+  EXPECT_EQ(p.pixel(241, 0), kRed);
+  EXPECT_EQ(p.count(0, 0, 484, 283, kRed), 1);
+
+  for (int height : {282, 281, 200}) {
+    platform::input::resized(hwnd_, SIZE{484, height});
+    settle();
+    p = shown();
+    EXPECT_EQ(p.count(0, 0, 484, height, kRed, 60), 0) << height;
+    // The list keeps its height; when the client is lower, its top is above it.
+    RECT r = list_place();
+    EXPECT_EQ(r.top, height - 280) << height;
+    EXPECT_EQ(r.bottom, height) << height;
+  }
+  EXPECT_EQ(p.count(0, 0, 484, 200, kWorkspace), 0);  // all list, no background
+}
+
+TEST_F(MetaviewWindow, ClosingTheWindowReleasesTheImageBeforeGdiplusGoesDown) {
+  open("photo.png");
+  ASSERT_NE(app_.m_obrazek, nullptr);
+  SendMessageW(hwnd_, WM_COMMAND, MAKEWPARAM(32770, 0), 0);
+  EXPECT_TRUE(IsWindow(hwnd_));  // posted
+  app_.RunMessageLoop();
+  EXPECT_FALSE(IsWindow(hwnd_));
+  EXPECT_EQ(app_.PostMessageLoop(), S_OK);
+  ended_ = true;
+  EXPECT_EQ(app_.m_obrazek, nullptr);
+  Gdiplus::GdiplusShutdown(token_);
+  token_ = 0;
+  EXPECT_EQ(platform::gdiplus_leaked_at_last_shutdown(), 0u);
+}
+
+}  // namespace
