@@ -11,7 +11,7 @@ packages=(
   libx11-dev libxext-dev libxrandr-dev libxss-dev
   fonts-dejavu-core fonts-liberation2 fonts-comic-neue fontconfig
   xvfb xauth xdotool x11-utils imagemagick
-  openbox
+  openbox libxfixes-dev
   libimage-exiftool-perl libjpeg-turbo-progs
   clang libclang-rt-14-dev
 )

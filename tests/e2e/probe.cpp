@@ -8,7 +8,8 @@
 // pop-up menu at the cursor), "&Konec" (exit code 0). The key M opens the
 // pop-up menu too; T starts a 100 ms timer; C prints the pointer's screen
 // position as the backend sees it; I adds a notification-area icon whose
-// callback messages are printed as "tray ID MOUSE-MESSAGE". Its minimum tracking size is
+// callback messages are printed as "tray ID MOUSE-MESSAGE"; H hides the
+// cursor (ShowCursor(FALSE)), the next H shows it again. Its minimum tracking size is
 // 300 x 200.
 #include <cstdio>
 #include <string>
@@ -27,6 +28,7 @@ constexpr UINT kExit = 32768, kMessage = 32769, kPopup = 32770;
 constexpr UINT kPopupFirst = 40001, kPopupSecond = 40002;
 constexpr UINT kTrayMessage = WM_APP + 1;
 int ticks = 0;
+BOOL hidden = FALSE;  // ShowCursor's argument for the next H
 
 void say(const std::string& line) {
   std::printf("%s\n", line.c_str());
@@ -87,6 +89,10 @@ LRESULT CALLBACK proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         std::u16string tip = u"Probe";
         tip.copy(d.szTip, tip.size());
         say("tray added " + num(Shell_NotifyIconW(NIM_ADD, &d)));
+      }
+      if (msg == WM_KEYDOWN && wp == 'H') {
+        say("showcursor " + num(ShowCursor(hidden)));
+        hidden = !hidden;
       }
       if (msg == WM_KEYDOWN && wp == 'C') {
         POINT p{};

@@ -51,6 +51,19 @@ xdotool mousemove 900 700
 xdotool key c
 e2e_expect probe "cursor 900 700"
 
+# The cursor is hidden while ShowCursor's count is below zero.
+xdotool mousemove $((ox + 200)) $((oy + 100))
+sleep 0.2
+[ "$("$E2E_BIN/tests/e2e/cursor_state")" = "cursor shown" ] || e2e_fail "no cursor at the start"
+xdotool key h
+e2e_expect probe "showcursor -1"
+sleep 0.3
+[ "$("$E2E_BIN/tests/e2e/cursor_state")" = "cursor hidden" ] || e2e_fail "ShowCursor(FALSE) left the cursor"
+xdotool key h
+e2e_expect probe "showcursor 0"
+sleep 0.3
+[ "$("$E2E_BIN/tests/e2e/cursor_state")" = "cursor shown" ] || e2e_fail "ShowCursor(TRUE) did not bring it back"
+
 # A file dropped from a file manager.
 dropped="$E2E_TMP/obrázek 1.png"
 touch "$dropped"
