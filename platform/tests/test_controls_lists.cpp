@@ -180,3 +180,54 @@ TEST_F(ListTest, ListViewDrawsItsHeaderAndRows) {
   EXPECT_GT(dark, 20);
   ReleaseDC(lv, dc);
 }
+
+namespace {
+std::vector<NMLISTVIEW> notified;
+WNDPROC parent_proc = nullptr;
+LRESULT CALLBACK catch_notify(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_NOTIFY) notified.push_back(*reinterpret_cast<NMLISTVIEW*>(lp));
+  return CallWindowProcW(parent_proc, h, m, wp, lp);
+}
+}  // namespace
+
+// Selecting a row (as the driver's select step does) notifies the parent
+// with LVN_ITEMCHANGED for each row whose state changes.
+TEST_F(ListTest, ListViewSelectionNotifiesItemChanged) {
+  HWND lv = child(WC_LISTVIEWW, LVS_REPORT | LVS_SINGLESEL, 7);
+  for (int i = 0; i < 3; ++i) {
+    LVITEMW item{};
+    item.mask = LVIF_TEXT | LVIF_PARAM;
+    item.iItem = i;
+    item.lParam = 40 + i;
+    item.pszText = const_cast<LPWSTR>(u"row");
+    SendMessageW(lv, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  }
+  parent_proc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(catch_notify)));
+  notified.clear();
+  LVITEMW sel{};
+  sel.state = sel.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  EXPECT_TRUE(SendMessageW(lv, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&sel)));
+  ASSERT_EQ(notified.size(), 1u);
+  EXPECT_EQ(notified[0].hdr.code, LVN_ITEMCHANGED);
+  EXPECT_EQ(notified[0].hdr.hwndFrom, lv);
+  EXPECT_EQ(notified[0].hdr.idFrom, 7u);
+  EXPECT_EQ(notified[0].iItem, 1);
+  EXPECT_EQ(notified[0].uNewState, static_cast<UINT>(LVIS_SELECTED | LVIS_FOCUSED));
+  EXPECT_EQ(notified[0].lParam, 41);
+  EXPECT_EQ(SendMessageW(lv, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 1);
+  // Single selection: selecting row 2 deselects row 1 (its focus stays).
+  notified.clear();
+  sel.stateMask = LVIS_SELECTED;
+  sel.state = LVIS_SELECTED;
+  SendMessageW(lv, LVM_SETITEMSTATE, 2, reinterpret_cast<LPARAM>(&sel));
+  ASSERT_EQ(notified.size(), 2u);
+  EXPECT_EQ(notified[0].iItem, 1);
+  EXPECT_EQ(notified[0].uNewState, static_cast<UINT>(LVIS_FOCUSED));
+  EXPECT_EQ(notified[1].iItem, 2);
+  // Setting the same state again tells nobody.
+  notified.clear();
+  SendMessageW(lv, LVM_SETITEMSTATE, 2, reinterpret_cast<LPARAM>(&sel));
+  EXPECT_TRUE(notified.empty());
+  SetWindowLongPtrW(parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(parent_proc));
+}

@@ -131,3 +131,29 @@ struct LVITEMW {
   int iGroup;
 };
 typedef LVITEMW* LPLVITEMW;
+
+// Notifications (WM_NOTIFY, lParam a NMHDR or a record that starts with one).
+struct NMHDR {
+  HWND hwndFrom;
+  UINT_PTR idFrom;
+  UINT code;
+};
+typedef NMHDR* LPNMHDR;
+
+#define LVN_FIRST (0U - 100U)
+#define LVN_ITEMCHANGING (LVN_FIRST - 0)
+#define LVN_ITEMCHANGED (LVN_FIRST - 1)
+
+// LVN_ITEMCHANGED: an item's state changed from uOldState to uNewState
+// (uChanged is LVIF_STATE).
+struct NMLISTVIEW {
+  NMHDR hdr;
+  int iItem;
+  int iSubItem;
+  UINT uNewState;
+  UINT uOldState;
+  UINT uChanged;
+  POINT ptAction;
+  LPARAM lParam;
+};
+typedef NMLISTVIEW* LPNMLISTVIEW;

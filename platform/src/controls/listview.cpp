@@ -58,6 +58,24 @@ void changed(HWND h, ListViewState* s) {
 
 bool valid(const ListViewState* s, WPARAM i) { return i < s->items.size(); }
 
+// Changes item i's state, telling the parent when it really changed.
+void change_state(HWND h, ListViewState* s, size_t i, UINT state) {
+  Item& it = s->items[i];
+  if (it.state == state) return;
+  NMLISTVIEW nm{};
+  nm.hdr.hwndFrom = h;
+  nm.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(h));
+  nm.hdr.code = LVN_ITEMCHANGED;
+  nm.iItem = static_cast<int>(i);
+  nm.uOldState = it.state;
+  nm.uNewState = state;
+  nm.uChanged = LVIF_STATE;
+  nm.lParam = it.param;
+  it.state = state;
+  if (HWND parent = GetParent(h))
+    SendMessageW(parent, WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+}
+
 LRESULT copy_out(const std::u16string& t, LPWSTR out, int max) {
   if (!out || max <= 0) return 0;
   return copy_text(t, static_cast<WPARAM>(max), reinterpret_cast<LPARAM>(out));
@@ -70,12 +88,14 @@ void set_cell(Item& item, size_t sub, const std::u16string& t) {
 
 void set_state(HWND h, ListViewState* s, int index, UINT state, UINT mask) {
   bool single = style_of(h) & LVS_SINGLESEL;
-  for (int i = 0; i < static_cast<int>(s->items.size()); ++i) {
-    if (index != -1 && i != index) {
-      if (single && (mask & LVIS_SELECTED) && (state & LVIS_SELECTED)) s->items[i].state &= ~LVIS_SELECTED;
+  for (size_t i = 0; i < s->items.size(); ++i) {
+    UINT now = s->items[i].state;
+    if (index != -1 && static_cast<int>(i) != index) {
+      if (single && (mask & LVIS_SELECTED) && (state & LVIS_SELECTED))
+        change_state(h, s, i, now & ~LVIS_SELECTED);
       continue;
     }
-    s->items[i].state = (s->items[i].state & ~mask) | (state & mask);
+    change_state(h, s, i, (now & ~mask) | (state & mask));
   }
   InvalidateRect(h, nullptr, TRUE);
 }
@@ -89,9 +109,12 @@ int selected_row(const ListViewState* s) {
 // The user's selection of one row.
 void user_select(HWND h, ListViewState* s, int index) {
   if (index < -1 || index >= static_cast<int>(s->items.size())) return;
-  for (auto& it : s->items) it.state &= ~(LVIS_SELECTED | LVIS_FOCUSED);
+  for (size_t i = 0; i < s->items.size(); ++i)
+    if (static_cast<int>(i) != index)
+      change_state(h, s, i, s->items[i].state & ~(LVIS_SELECTED | LVIS_FOCUSED));
   if (index >= 0) {
-    s->items[index].state |= LVIS_SELECTED | LVIS_FOCUSED;
+    change_state(h, s, static_cast<size_t>(index),
+                 s->items[index].state | LVIS_SELECTED | LVIS_FOCUSED);
     int n = rows_per_page(h);
     if (index < s->top) s->top = index;
     if (index >= s->top + n) s->top = index - n + 1;
@@ -240,7 +263,9 @@ LRESULT CALLBACK listview_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       Item& it = s->items[in->iItem];
       if ((in->mask & LVIF_TEXT)) set_cell(it, in->iSubItem, in->pszText ? in->pszText : u"");
       if (in->mask & LVIF_PARAM && in->iSubItem == 0) it.param = in->lParam;
-      if (in->mask & LVIF_STATE) it.state = (it.state & ~in->stateMask) | (in->state & in->stateMask);
+      if (in->mask & LVIF_STATE)
+        change_state(h, s, static_cast<size_t>(in->iItem),
+                     (it.state & ~in->stateMask) | (in->state & in->stateMask));
       changed(h, s);
       return TRUE;
     }
