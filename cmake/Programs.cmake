@@ -19,6 +19,9 @@ function(platform_add_tests name)
   if(P_EMBED)
     platform_embed_files(${name} ${P_EMBED})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "PLATFORM_BACKEND=headless;PROJECT_SOURCE_DIR=${PROJECT_SOURCE_DIR};PROJECT_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  # Tests find the trees through these definitions (an ENVIRONMENT list would
+  # be split apart by gtest_discover_tests).
+  target_compile_definitions(${name} PRIVATE PLATFORM_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                             PLATFORM_TEST_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "PLATFORM_BACKEND=headless")
 endfunction()

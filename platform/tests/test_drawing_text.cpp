@@ -267,8 +267,7 @@ TEST_F(Text, NoticeDrawnIntoAPictureIsInTheSavedFile) {
   BrushHolder yellow(0xA0FFFF00);
   RectF all(0, 0, 900, 300);
   ASSERT_EQ(GdipDrawString(graphics_, u"© Varneta 2026", -1, font.native(), &all, format_, yellow), Ok);
-  const char* bin = std::getenv("PROJECT_BINARY_DIR");
-  std::filesystem::path dir = std::filesystem::path(bin ? bin : ".") / "drawing_output";
+  std::filesystem::path dir = std::filesystem::path(PLATFORM_TEST_BINARY_DIR) / "drawing_output";
   std::filesystem::create_directories(dir);
   std::u16string file = platform::to_utf16((dir / "notice.png").string());
   UINT count = 0, size = 0;
