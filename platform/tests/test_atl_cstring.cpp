@@ -101,6 +101,23 @@ TEST(AtlCString, FormatAndAppendFormat) {
   // A format that reads the string itself.
   a.Format(u"[%s]", static_cast<const WCHAR*>(a));
   EXPECT_EQ(s(a), u"[Název: PNG (2.2)]");
+  // Strings passed as objects arrive as their text.
+  std::u16string ext(u"*.jpg");
+  WCHAR path[MAX_PATH] = u"/tmp/x";
+  a.Format(u"%s|%s|%s|%5.1f|%c", name, ext, path, 1.25f, u'ž');
+  EXPECT_EQ(s(a), u"PNG|*.jpg|/tmp/x|  1.2|ž");
+  a.AppendFormat(u"|%s", a);
+  EXPECT_EQ(s(a), u"PNG|*.jpg|/tmp/x|  1.2|ž|PNG|*.jpg|/tmp/x|  1.2|ž");
+}
+
+TEST(AtlCString, FormatFromAStringResource) {
+  static const platform::ResourceTable table{.strings = {{300, u"Verze: %d"}}};
+  platform::set_resource_table(&table);
+  CString a;
+  a.Format(300u, 7);
+  EXPECT_EQ(s(a), u"Verze: 7");
+  EXPECT_THROW(a.Format(301u, 7), CAtlException);
+  platform::set_resource_table(nullptr);
 }
 
 TEST(AtlCString, CharacterAccessChecksTheIndex) {

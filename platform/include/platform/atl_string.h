@@ -109,13 +109,25 @@ class CString {
   int Insert(int index, const WCHAR* s);
   int Delete(int index, int count = 1);
 
-  // printf-style formatting; see swprintf_s for the conversions.
-  void Format(const WCHAR* format, ...);
+  // printf-style formatting; see swprintf_s for the conversions. A CString
+  // or std::u16string argument is passed as its text, so "%s" takes either.
+  template <typename... Args>
+  void Format(const WCHAR* format, const Args&... args) {
+    FormatRaw(format, vararg(args)...);
+  }
+  template <typename... Args>
+  void AppendFormat(const WCHAR* format, const Args&... args) {
+    AppendFormatRaw(format, vararg(args)...);
+  }
+  // Format with a format that is a string resource (CAtlException when missing).
+  template <typename... Args>
+  void Format(UINT format_id, const Args&... args) {
+    CString format;
+    if (!format.LoadString(format_id)) AtlThrow(E_FAIL);
+    FormatRaw(format.GetString(), vararg(args)...);
+  }
   void FormatV(const WCHAR* format, va_list args);
-  void AppendFormat(const WCHAR* format, ...);
   void AppendFormatV(const WCHAR* format, va_list args);
-  // Format and AppendFormat with a format that is a string resource.
-  void Format(UINT format_id, ...);
 
   // The string resource `id` of the program; FALSE (string unchanged) when
   // the program has no such string.
@@ -123,6 +135,14 @@ class CString {
   BOOL LoadString(HINSTANCE instance, UINT id);
 
  private:
+  template <typename T>
+  static const T& vararg(const T& v) {
+    return v;
+  }
+  static const WCHAR* vararg(const CString& s) { return s.GetString(); }
+  static const WCHAR* vararg(const std::u16string& s) { return s.c_str(); }
+  void FormatRaw(const WCHAR* format, ...);
+  void AppendFormatRaw(const WCHAR* format, ...);
   void assign(const WCHAR* s);
   std::u16string s_;
 };

@@ -257,23 +257,14 @@ void CString::AppendFormatV(const WCHAR* format, va_list args) {
   Append(out);
 }
 
-void CString::Format(const WCHAR* format, ...) {
+void CString::FormatRaw(const WCHAR* format, ...) {
   va_list args;
   va_start(args, format);
   FormatV(format, args);
   va_end(args);
 }
 
-void CString::Format(UINT format_id, ...) {
-  CString format;
-  if (!format.LoadString(format_id)) AtlThrow(E_FAIL);
-  va_list args;
-  va_start(args, format_id);
-  FormatV(format, args);
-  va_end(args);
-}
-
-void CString::AppendFormat(const WCHAR* format, ...) {
+void CString::AppendFormatRaw(const WCHAR* format, ...) {
   va_list args;
   va_start(args, format);
   AppendFormatV(format, args);
