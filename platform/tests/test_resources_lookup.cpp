@@ -194,3 +194,21 @@ TEST_F(ResourcesTest, SystemIconsAndCursors) {
 }
 
 }  // namespace
+
+namespace {
+// Two tables with the same icon number: each gets its own pictures.
+TEST(ResourcesTables, SharedIconsFollowTheInstalledTable) {
+  static const platform::ResourceTable red{.icons = {{500, {"test_icon_16.png"}}}};
+  static const platform::ResourceTable blue{.icons = {{500, {"test_icon_48.png"}}}};
+  platform::set_resource_table(&red);
+  HICON a = LoadIconW(nullptr, MAKEINTRESOURCEW(500));
+  platform::set_resource_table(&blue);
+  HICON b = LoadIconW(nullptr, MAKEINTRESOURCEW(500));
+  platform::set_resource_table(nullptr);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(pixel(platform::icon_surface(a, 32), 16, 16), 0xFFFF0000u);
+  EXPECT_EQ(pixel(platform::icon_surface(b, 32), 16, 16), 0xFF0000FFu);
+}
+}  // namespace

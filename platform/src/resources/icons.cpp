@@ -10,6 +10,7 @@
 #include <platform/resources.h>
 
 #include "core/handles.h"
+#include "generation.h"
 #include "system_icons.h"
 
 namespace {
@@ -33,9 +34,11 @@ platform::HandleTable<Icon>& icons() {
   return table;
 }
 
-// Shared icons by (cursor?, id, width, height).
-std::map<std::tuple<bool, UINT, int, int>, HICON>& shared_icons() {
-  static std::map<std::tuple<bool, UINT, int, int>, HICON> cache;
+// Shared icons by (cursor?, id, width, height, resource table), so that a
+// table installed later never gets the icons of the one before.
+using SharedKey = std::tuple<bool, UINT, int, int, unsigned>;
+std::map<SharedKey, HICON>& shared_icons() {
+  static std::map<SharedKey, HICON> cache;
   return cache;
 }
 
@@ -98,7 +101,8 @@ HICON make_icon(UINT id, int cx, int cy, bool shared, bool size_from_images) {
 }
 
 HICON load_icon(UINT id, int cx, int cy, bool shared, bool size_from_images) {
-  auto key = std::make_tuple(false, id, size_from_images ? 0 : cx, size_from_images ? 0 : cy);
+  SharedKey key{false, id, size_from_images ? 0 : cx, size_from_images ? 0 : cy,
+                platform::resource_table_generation()};
   if (shared) {
     auto it = shared_icons().find(key);
     if (it != shared_icons().end()) return it->second;
@@ -161,7 +165,7 @@ HCURSOR LoadCursorW(HINSTANCE, LPCWSTR name) {
     SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return nullptr;
   }
-  auto key = std::make_tuple(true, id, 0, 0);
+  SharedKey key{true, id, 0, 0, 0};
   auto it = shared_icons().find(key);
   if (it != shared_icons().end()) return it->second;
   auto cursor = std::make_unique<Icon>();
