@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the program's icon (a window with a menu strip and a bone) as PNG
-files of 32 x 32 and 48 x 48 pixels. Run here; the PNGs are committed."""
+"""Draws the program's icon (a window with a menu strip and a bone) as
+256-colour (palette) PNG files of 32 x 32 and 48 x 48 pixels. Run here; the
+PNGs are committed."""
 import math
 import struct
 import zlib
@@ -75,10 +76,27 @@ def write_png(path, size):
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
 
-    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    rgba = draw(size)
+    stride = 1 + 4 * size
+    palette = []
+    index = {}
+    rows = b""
+    for y in range(size):
+        rows += b"\0"
+        for x in range(size):
+            p = rgba[y * stride + 1 + 4 * x:y * stride + 5 + 4 * x]
+            if p not in index:
+                index[p] = len(palette)
+                palette.append(p)
+            rows += bytes((index[p],))
+    if len(palette) > 256:
+        raise SystemExit("%s: %d colours do not fit a palette" % (path, len(palette)))
+    header = struct.pack(">IIBBBBB", size, size, 8, 3, 0, 0, 0)
+    plte = b"".join(p[:3] for p in palette)
+    trns = bytes(p[3] for p in palette)
     with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(draw(size), 9))
-                + chunk(b"IEND", b""))
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"PLTE", plte) + chunk(b"tRNS", trns)
+                + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
 
 
 for size in (32, 48):

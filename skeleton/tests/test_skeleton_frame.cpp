@@ -1,5 +1,8 @@
 // The skeleton's module and main window, run in-process on the headless backend.
+#include <cairo.h>
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include <platform/resources.h>
 
@@ -43,7 +46,17 @@ TEST(SkeletonFrame, ResourcesAreTheProgramsOwn) {
   for (int size : {32, 48}) {
     HICON icon = static_cast<HICON>(LoadImageW(nullptr, MAKEINTRESOURCEW(202), IMAGE_ICON, size, size, 0));
     ASSERT_NE(icon, nullptr) << size;
-    EXPECT_NE(platform::icon_surface(icon, size), nullptr);
+    cairo_surface_t* picture = platform::icon_surface(icon, size);
+    ASSERT_NE(picture, nullptr);
+    // The title bar of the pictured window, and a transparent corner.
+    cairo_surface_flush(picture);
+    const unsigned char* data = cairo_image_surface_get_data(picture);
+    int stride = cairo_image_surface_get_stride(picture);
+    uint32_t title, corner;
+    std::memcpy(&title, data + (size * 5 / 32) * stride + 4 * (size / 2), 4);
+    std::memcpy(&corner, data, 4);
+    EXPECT_EQ(title, 0xFF3264C8u) << size;
+    EXPECT_EQ(corner >> 24, 0u) << size;
     DestroyIcon(icon);
   }
 }
