@@ -327,3 +327,16 @@ TEST_F(DialogTest, ModelessDialogLivesUntilDestroyed) {
   EXPECT_TRUE(DestroyWindow(d));
   EXPECT_FALSE(MapDialogRect(d, &r));
 }
+
+// The controls of a dialog draw with the dialog font.
+TEST_F(DialogTest, ControlsGetTheDialogFont) {
+  HFONT edit_font = nullptr, dialog_font = nullptr;
+  run(202, {[&](HWND d) {
+    edit_font = reinterpret_cast<HFONT>(SendDlgItemMessageW(d, 201, WM_GETFONT, 0, 0));
+    dialog_font = reinterpret_cast<HFONT>(SendMessageW(d, WM_GETFONT, 0, 0));
+    EndDialog(d, IDOK);
+  }});
+  EXPECT_NE(edit_font, nullptr);
+  EXPECT_EQ(edit_font, dialog_font);
+  EXPECT_EQ(edit_font, static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+}

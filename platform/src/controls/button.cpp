@@ -10,6 +10,7 @@ struct ButtonState {
   UINT check = BST_UNCHECKED;
   bool pushed = false;
   bool focused = false;
+  HFONT font = nullptr;
   Peer peer;
 };
 
@@ -44,6 +45,7 @@ void click(HWND h, ButtonState* s) {
 void paint(HWND h, ButtonState* s) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(h, &ps);
+  use_font(dc, s->font);
   RECT r;
   GetClientRect(h, &r);
   DWORD style = static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE));
@@ -189,6 +191,12 @@ LRESULT CALLBACK button_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_ERASEBKGND:
       return 1;
+    case WM_SETFONT:
+      s->font = reinterpret_cast<HFONT>(wp);
+      if (LOWORD(lp)) InvalidateRect(h, nullptr, TRUE);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(s->font);
     case WM_PAINT:
       paint(h, s);
       return 0;

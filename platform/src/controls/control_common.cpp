@@ -75,6 +75,10 @@ void peer_track(HWND control, Peer& peer, UINT msg, WPARAM wp) {
   }
 }
 
+void use_font(HDC dc, HFONT font) {
+  SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
+}
+
 void fill(HDC dc, const RECT& r, int sys_color) { FillRect(dc, &r, GetSysColorBrush(sys_color)); }
 
 void frame(HDC dc, const RECT& r, int sys_color) {

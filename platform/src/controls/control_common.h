@@ -58,6 +58,10 @@ void peer_destroy(HWND control, Peer& peer);
 // true when the message was one of those (the procedure still goes on).
 void peer_track(HWND control, Peer& peer, UINT msg, WPARAM wp);
 
+// The control's font (WM_SETFONT), or the dialog font when it has none;
+// selected into a paint DC before anything is drawn or measured.
+void use_font(HDC dc, HFONT font);
+
 // Drawing into the control's backing store.
 void fill(HDC dc, const RECT& r, int sys_color);
 void frame(HDC dc, const RECT& r, int sys_color);

@@ -16,6 +16,7 @@ struct EditState {
   bool modified = false;
   size_t first_line = 0;   // multi-line: the top visible line
   size_t first_char = 0;   // single-line: the first visible character
+  HFONT font = nullptr;
   Peer peer;
 };
 
@@ -101,6 +102,7 @@ void erase(HWND h, EditState* s, bool forward) {
 void paint(HWND h, EditState* s) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(h, &ps);
+  use_font(dc, s->font);
   RECT r;
   GetClientRect(h, &r);
   DWORD style = style_of(h);
@@ -327,6 +329,12 @@ LRESULT CALLBACK edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_ERASEBKGND:
       return 1;
+    case WM_SETFONT:
+      s->font = reinterpret_cast<HFONT>(wp);
+      if (LOWORD(lp)) InvalidateRect(h, nullptr, TRUE);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(s->font);
     case WM_PAINT:
       paint(h, s);
       return 0;

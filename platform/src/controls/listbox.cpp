@@ -20,6 +20,7 @@ struct ListBoxState {
   int current = -1;
   int top = 0;
   bool focused = false;
+  HFONT font = nullptr;
   Peer peer;
 };
 
@@ -87,6 +88,7 @@ void user_select(HWND h, ListBoxState* s, int index) {
 void paint(HWND h, ListBoxState* s) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(h, &ps);
+  use_font(dc, s->font);
   RECT r;
   GetClientRect(h, &r);
   FillRect(dc, &r, parent_brush(h, dc, WM_CTLCOLORLISTBOX, COLOR_WINDOW));
@@ -274,6 +276,12 @@ LRESULT CALLBACK listbox_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_ERASEBKGND:
       return 1;
+    case WM_SETFONT:
+      s->font = reinterpret_cast<HFONT>(wp);
+      if (LOWORD(lp)) InvalidateRect(h, nullptr, TRUE);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(s->font);
     case WM_PAINT:
       paint(h, s);
       return 0;

@@ -32,6 +32,7 @@ struct ListViewState {
   int top = 0;
   DWORD ex_style = 0;
   bool focused = false;
+  HFONT font = nullptr;
   Peer peer;
 };
 
@@ -126,6 +127,7 @@ void user_select(HWND h, ListViewState* s, int index) {
 void paint(HWND h, ListViewState* s) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(h, &ps);
+  use_font(dc, s->font);
   RECT r;
   GetClientRect(h, &r);
   fill(dc, r, COLOR_WINDOW);
@@ -386,6 +388,12 @@ LRESULT CALLBACK listview_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_ERASEBKGND:
       return 1;
+    case WM_SETFONT:
+      s->font = reinterpret_cast<HFONT>(wp);
+      if (LOWORD(lp)) InvalidateRect(h, nullptr, TRUE);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(s->font);
     case WM_PAINT:
       paint(h, s);
       return 0;

@@ -9,12 +9,14 @@ namespace {
 
 struct StaticState {
   HICON icon = nullptr;
+  HFONT font = nullptr;
   Peer peer;
 };
 
 void paint(HWND h, StaticState* s) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(h, &ps);
+  use_font(dc, s->font);
   RECT r;
   GetClientRect(h, &r);
   DWORD style = static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE));
@@ -115,6 +117,12 @@ LRESULT CALLBACK static_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_ERASEBKGND:
       return 1;
+    case WM_SETFONT:
+      s->font = reinterpret_cast<HFONT>(wp);
+      if (LOWORD(lp)) InvalidateRect(h, nullptr, TRUE);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(s->font);
     case WM_PAINT:
       paint(h, s);
       return 0;

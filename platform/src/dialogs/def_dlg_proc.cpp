@@ -72,6 +72,8 @@ LRESULT default_handling(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SETFOCUS:
       restore_focus(dialog);
       return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(dialog_font());
     case WM_ACTIVATE:
       if (LOWORD(wp) == WA_INACTIVE) {
         HWND f = GetFocus();

@@ -2,6 +2,7 @@
 // WM_INITDIALOG.
 #include <map>
 
+#include <platform/gdi.h>
 #include <platform/resources.h>
 
 #include "controls/system_classes.h"
@@ -46,6 +47,8 @@ POINT dialog_origin(const DialogResource& t, HWND owner, SIZE outer, BaseUnits b
 }
 
 }  // namespace
+
+HFONT dialog_font() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
 
 std::shared_ptr<DialogState> state_of(HWND dialog) {
   auto it = states().find(dialog);
@@ -101,6 +104,8 @@ HWND create_dialog(HINSTANCE instance, LPCWSTR name, HWND owner, DLGPROC proc, L
       return nullptr;
     }
     if (!IsWindow(dialog)) return nullptr;
+    // The dialog font: MS Shell Dlg 8 is the layer's GUI font.
+    if (control) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(dialog_font()), FALSE);
   }
 
   HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE);

@@ -27,6 +27,9 @@ HWND create_dialog(HINSTANCE instance, LPCWSTR name, HWND owner, DLGPROC proc, L
 // gets its whole text selected.
 void focus_control(HWND dialog, HWND control);
 
+// The font of the dialogs and their controls.
+HFONT dialog_font();
+
 // The class name of the dialogs.
 inline constexpr WCHAR kDialogClass[] = u"#32770";
 

@@ -57,7 +57,7 @@ HGDIOBJ make_stock_object(int index) {
     case ANSI_FIXED_FONT:
     case SYSTEM_FIXED_FONT: return make_stock_font("Monospace", 13, 400);
     case ANSI_VAR_FONT:
-    case DEFAULT_GUI_FONT: return make_stock_font("Sans", 11, 400);
+    case DEFAULT_GUI_FONT: return make_stock_font("MS Shell Dlg", 11, 400);
     case SYSTEM_FONT:
     case DEVICE_DEFAULT_FONT: return make_stock_font("Sans", 13, 700);
     default: return nullptr;
