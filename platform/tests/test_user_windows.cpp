@@ -1,5 +1,7 @@
 // Window sizes and metrics, the default procedure, focus, input, menus and
 // the system switches.
+#include <tuple>
+
 #include <platform/resources.h>
 
 #include "backend/backend.h"
@@ -436,6 +438,41 @@ TEST_F(UserWindows, SleepMovesTheVirtualClock) {
   DWORD t = GetTickCount();
   Sleep(400);
   EXPECT_EQ(GetTickCount() - t, 400u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UserWindows, DisplayModesListAndChange) {
+  DEVMODEW m{};
+  m.dmSize = sizeof m;
+  std::vector<std::tuple<DWORD, DWORD, DWORD, DWORD>> modes;
+  for (DWORD i = 0; EnumDisplaySettingsExW(nullptr, i, &m, EDS_RAWMODE); ++i)
+    modes.emplace_back(m.dmPelsWidth, m.dmPelsHeight, m.dmBitsPerPel, m.dmDisplayFrequency);
+  ASSERT_FALSE(modes.empty());
+  EXPECT_FALSE(EnumDisplaySettingsExW(nullptr, static_cast<DWORD>(modes.size()), &m, 0));
+  // Switch to 800 x 600 x 16 at 60 Hz, stored.
+  bool found = false;
+  for (DWORD i = 0; i < modes.size(); ++i) {
+    if (modes[i] != std::make_tuple(800u, 600u, 16u, 60u)) continue;
+    ASSERT_TRUE(EnumDisplaySettingsExW(nullptr, i, &m, 0));
+    found = true;
+  }
+  ASSERT_TRUE(found);
+  HWND h = make_window(WS_POPUP);
+  take_rows();
+  m.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFREQUENCY;
+  EXPECT_EQ(ChangeDisplaySettingsW(&m, CDS_UPDATEREGISTRY), DISP_CHANGE_SUCCESSFUL);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
+  const Rows told = {{WM_DISPLAYCHANGE, sent, 16, MAKELPARAM(800, 600), true}};
+  EXPECT_EQ(take_rows(), told);
+  DEVMODEW cur{};
+  ASSERT_TRUE(EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &cur));
+  EXPECT_EQ(cur.dmBitsPerPel, 16u);
+  m.dmPelsWidth = 801;
+  EXPECT_EQ(ChangeDisplaySettingsW(&m, 0), DISP_CHANGE_BADMODE);
+  (void)h;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <platform/types.h>
 #include <platform/user_constants.h>
+#include <platform/user_display.h>
 
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
