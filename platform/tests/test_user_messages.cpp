@@ -247,3 +247,32 @@ TEST_F(UserMessages, PostedToDestroyedWindowIsDropped) {
 }
 
 }  // namespace
+
+namespace {
+
+LRESULT CALLBACK never_validates(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_PAINT) return 0;  // neither BeginPaint nor the default procedure
+  return DefWindowProcW(h, m, wp, lp);
+}
+
+// A window that never validates does not keep the loop busy for ever.
+TEST_F(UserMessages, PaintThatNeverValidatesEnds) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = never_validates;
+  wc.lpszClassName = u"NeverValidates";
+  RegisterClassExW(&wc);
+  HWND h = CreateWindowExW(0, u"NeverValidates", u"", WS_POPUP | WS_VISIBLE, 0, 0, 5, 5, nullptr,
+                           nullptr, nullptr, nullptr);
+  MSG m;
+  int paints = 0;
+  while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE) && paints < 5000) {
+    paints += m.message == WM_PAINT;
+    DispatchMessageW(&m);
+  }
+  EXPECT_LT(paints, 5000);
+  DestroyWindow(h);
+  UnregisterClassW(u"NeverValidates", nullptr);
+}
+
+}  // namespace

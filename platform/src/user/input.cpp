@@ -220,6 +220,9 @@ BOOL GetCursorPos(LPPOINT p) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
+  // The backend knows the pointer also outside our windows.
+  POINT b;
+  if (platform::backend().cursor_pos(&b)) state().cursor = b;
   *p = state().cursor;
   return TRUE;
 }

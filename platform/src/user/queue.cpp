@@ -31,6 +31,10 @@ void fill(MSG* out, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   *out = MSG{h, msg, wp, lp, static_cast<DWORD>(now()), state().cursor};
 }
 
+// WM_PAINT for one window, with nothing else between.
+HWND last_painted = nullptr;
+int paint_repeats = 0;
+
 // The next message by Win32's order: posted, quit, paint, timer.
 bool take(MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
   auto& st = state();
@@ -44,6 +48,7 @@ bool take(MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
       if (remove) {
         st.posted.erase(it);
         note_key_message(*out);
+        paint_repeats = 0;
       }
       st.message_time = out->time;
       return true;
@@ -57,6 +62,17 @@ bool take(MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
   }
   if (in_range(WM_PAINT, lo, hi)) {
     if (HWND p = next_paint_window(filter)) {
+      // A window that never validates would get WM_PAINT for ever and the
+      // loop would never be idle again: after many in a row it is validated.
+      if (remove) {
+        paint_repeats = p == last_painted ? paint_repeats + 1 : 0;
+        last_painted = p;
+        if (paint_repeats >= 1000) {
+          std::fprintf(stderr, "platform: a window does not validate its WM_PAINT; validated\n");
+          ValidateRect(p, nullptr);
+          paint_repeats = 0;
+        }
+      }
       fill(out, p, WM_PAINT, 0, 0);
       return true;
     }
@@ -73,7 +89,10 @@ bool take(MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
     }
     if (best) {
       fill(out, best->hwnd, WM_TIMER, best->id, reinterpret_cast<LPARAM>(best->proc));
-      if (remove) best->due = t + best->interval;
+      if (remove) {
+        best->due = t + best->interval;
+        paint_repeats = 0;
+      }
       return true;
     }
   }
