@@ -340,3 +340,34 @@ TEST_F(DialogTest, ControlsGetTheDialogFont) {
   EXPECT_EQ(edit_font, dialog_font);
   EXPECT_EQ(edit_font, static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
 }
+
+// Alt and the underlined letter press the button, even from an edit.
+TEST_F(DialogTest, AccessKeyPressesItsButton) {
+  INT_PTR result = run(201, {[](HWND d) { SetFocus(GetDlgItem(d, 201)); },
+                             [](HWND) {
+                               key(VK_MENU, true);
+                               press('Z');
+                               key(VK_MENU, false);
+                             }});
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(seen().from(IDOK), std::vector<WPARAM>{MAKEWPARAM(IDOK, BN_CLICKED)});
+}
+
+TEST_F(DialogTest, GetLineCopiesOneLineIntoASizedBuffer) {
+  LRESULT n = -1, small = -1, beyond = -1;
+  WCHAR line[16] = {};
+  run(201, {[&](HWND d) {
+    SetDlgItemTextW(d, 201, u"first\r\nsecond line");
+    line[0] = 16;
+    n = SendDlgItemMessageW(d, 201, EM_GETLINE, 1, reinterpret_cast<LPARAM>(line));
+    WCHAR tiny[4] = {3};
+    small = SendDlgItemMessageW(d, 201, EM_GETLINE, 0, reinterpret_cast<LPARAM>(tiny));
+    beyond = SendDlgItemMessageW(d, 201, EM_GETLINE, 5, reinterpret_cast<LPARAM>(tiny));
+    EXPECT_EQ(SendDlgItemMessageW(d, 201, EM_GETLINE, 0, 0), 0);
+    EndDialog(d, IDOK);
+  }});
+  EXPECT_EQ(n, 11);
+  EXPECT_EQ(std::u16string(line, 11), u"second line");
+  EXPECT_EQ(small, 3);
+  EXPECT_EQ(beyond, 0);
+}

@@ -297,6 +297,17 @@ LRESULT CALLBACK edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       size_t pos = static_cast<LONG_PTR>(wp) < 0 ? s->model.caret : wp;
       return static_cast<LRESULT>(s->model.line_length(s->model.line_of(std::min(pos, s->model.text.size()))));
     }
+    case EM_GETLINE: {
+      // The buffer's first character holds its size; no terminator is written.
+      auto* out = reinterpret_cast<char16_t*>(lp);
+      if (!out) return 0;
+      size_t room = static_cast<uint16_t>(out[0]);
+      auto starts = s->model.line_starts();
+      if (wp >= starts.size()) return 0;
+      size_t n = std::min(room, s->model.line_length(wp));
+      s->model.text.copy(out, n, starts[wp]);
+      return static_cast<LRESULT>(n);
+    }
     case EM_GETFIRSTVISIBLELINE:
       return static_cast<LRESULT>(multiline(h) ? s->first_line : s->first_char);
     case EM_SCROLLCARET:

@@ -37,6 +37,53 @@ void press_default(HWND dialog, HWND focus, LONG code) {
   SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }
 
+char16_t fold(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
+
+// The letter after the single '&' of a control's text, or 0.
+char16_t mnemonic(HWND c) {
+  WCHAR text[128] = {};
+  GetWindowTextW(c, text, 128);
+  for (int i = 0; text[i] && text[i + 1]; ++i) {
+    if (text[i] != u'&') continue;
+    if (text[i + 1] == u'&') {
+      ++i;
+      continue;
+    }
+    return fold(text[i + 1]);
+  }
+  return 0;
+}
+
+// An access key: a button with that mnemonic is pressed; a static's moves
+// the focus to the control after it.
+bool access_key(HWND dialog, char16_t ch) {
+  ch = fold(ch);
+  for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    DWORD style = static_cast<DWORD>(GetWindowLongW(c, GWL_STYLE));
+    if (!(style & WS_VISIBLE) || (style & WS_DISABLED) || mnemonic(c) != ch) continue;
+    LONG code = static_cast<LONG>(SendMessageW(c, WM_GETDLGCODE, 0, 0));
+    if (code & DLGC_STATIC) {
+      if ((style & SS_TYPEMASK) == SS_OWNERDRAW || (style & SS_NOPREFIX)) continue;
+      for (HWND n = GetWindow(c, GW_HWNDNEXT); n; n = GetWindow(n, GW_HWNDNEXT))
+        if (is_tab_stop(n)) {
+          focus_control(dialog, n);
+          return true;
+        }
+      return false;
+    }
+    if (code & DLGC_BUTTON) {
+      if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
+        SendMessageW(c, BM_CLICK, 0, 0);
+      } else {
+        focus_control(dialog, c);
+        SendMessageW(c, BM_CLICK, 0, 0);
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
@@ -83,6 +130,13 @@ BOOL IsDialogMessageW(HWND dialog, LPMSG msg) {
           return TRUE;
       }
     }
+  }
+  // Alt+letter, or a plain letter where the focus takes no characters.
+  if (msg->message == WM_SYSCHAR ||
+      (msg->message == WM_CHAR && msg->wParam > u' ' &&
+       !(SendMessageW(msg->hwnd, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg)) &
+         (DLGC_WANTCHARS | DLGC_WANTMESSAGE)))) {
+    if (access_key(dialog, static_cast<char16_t>(msg->wParam))) return TRUE;
   }
   TranslateMessage(msg);
   DispatchMessageW(msg);
