@@ -1,0 +1,192 @@
+#include "aplikace.h"
+
+#include <platform/gdi.h>
+
+#include "frame/fit_rect.h"
+#include "frame/image_files.h"
+#include "frame/startup.h"
+#include "histogram/levels.h"
+
+namespace {
+
+constexpr Gdiplus::ARGB kPozadiHistogramu = 0xFF408080;
+
+// Fills the histogram image and stands one bar of `counts` on its bottom edge
+// per level, each shaded by its own level through `barva`.
+template <typename Barva>
+void nakresli_histogram(Gdiplus::Bitmap* obrazek, const histogram::LevelCounts& counts, Barva barva) {
+  Gdiplus::Graphics graphics(obrazek);
+  Gdiplus::SolidBrush pozadi{Gdiplus::Color(kPozadiHistogramu)};
+  graphics.FillRectangle(&pozadi, 0, 0, Aplikace::kHistogramWidth, Aplikace::kHistogramHeight);
+  const int32_t nejvetsi = histogram::largest_count(counts);
+  for (int i = 0; i < 256; ++i) {
+    const int delka = histogram::bar_length(counts[i], nejvetsi);
+    if (delka == 0) continue;
+    Gdiplus::Pen pero(barva(static_cast<BYTE>(i)), 0.0f);
+    graphics.DrawLine(&pero, i, Aplikace::kHistogramHeight, i, Aplikace::kHistogramHeight - delka);
+  }
+}
+
+}  // namespace
+
+CWndClassInfo& Aplikace::GetWndClassInfo() {
+  // Filled on the first call: the icon needs the module instance.
+  static CWndClassInfo wc = frame::main_window_class(u"HistogramUkazka", CS_HREDRAW | CS_DBLCLKS, IDI_IKONA,
+                                                     GetSysColorBrush(COLOR_WINDOW), IDR_MENU, StartWindowProc);
+  return wc;
+}
+
+HRESULT Aplikace::PreMessageLoop(int /*show*/) {
+  Lock();
+  if (!frame::init_common_controls()) return E_FAIL;
+  m_titulek.LoadString(IDS_TITULEK);  // a missing title stays empty
+  if (!frame::start_gdiplus(&m_gdiplusToken)) return E_FAIL;
+  RECT rect = {0, 0, 540, 600};
+  if (!Create(nullptr, rect, m_titulek, WS_OVERLAPPEDWINDOW)) return E_FAIL;
+  CenterWindow();
+  ShowWindow(SW_SHOW);
+  return S_OK;
+}
+
+HRESULT Aplikace::PostMessageLoop() {
+  m_obrazek.reset();
+  m_histogramJas.reset();
+  m_histogramCervena.reset();
+  m_histogramZelena.reset();
+  m_histogramModra.reset();
+  Gdiplus::GdiplusShutdown(m_gdiplusToken);
+  m_gdiplusToken = 0;
+  Unlock();
+  return S_OK;
+}
+
+void Aplikace::SpocitejHistogramy(bool vazeny) {
+  if (!m_obrazek) return;
+  for (auto* h : {&m_histogramJas, &m_histogramCervena, &m_histogramZelena, &m_histogramModra})
+    if (!*h) *h = std::make_unique<Gdiplus::Bitmap>(kHistogramWidth, kHistogramHeight, PixelFormat24bppRGB);
+
+  histogram::Histograms pocty;
+  const Gdiplus::Rect vse(0, 0, static_cast<INT>(m_obrazek->GetWidth()), static_cast<INT>(m_obrazek->GetHeight()));
+  Gdiplus::BitmapData data{};
+  if (m_obrazek->LockBits(&vse, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite, PixelFormat24bppRGB,
+                          &data) != Gdiplus::Ok) {
+    // The histograms are left showing their background only.
+    histogram::LevelCounts prazdne{};
+    auto nic = [](BYTE) { return Gdiplus::Color(0, 0, 0); };
+    for (auto* h : {&m_histogramJas, &m_histogramCervena, &m_histogramZelena, &m_histogramModra})
+      nakresli_histogram(h->get(), prazdne, nic);
+    return;
+  }
+  pocty = histogram::count_levels(data, vazeny);
+  m_obrazek->UnlockBits(&data);
+
+  nakresli_histogram(m_histogramJas.get(), pocty.brightness, [](BYTE i) { return Gdiplus::Color(i, i, i); });
+  nakresli_histogram(m_histogramCervena.get(), pocty.red, [](BYTE i) { return Gdiplus::Color(i, 0, 0); });
+  nakresli_histogram(m_histogramZelena.get(), pocty.green, [](BYTE i) { return Gdiplus::Color(0, i, 0); });
+  nakresli_histogram(m_histogramModra.get(), pocty.blue, [](BYTE i) { return Gdiplus::Color(0, 0, i); });
+  Prekreslit();
+}
+
+void Aplikace::PrevedNaSedou(bool vazeny) {
+  if (!m_obrazek) return;
+  const Gdiplus::Rect vse(0, 0, static_cast<INT>(m_obrazek->GetWidth()), static_cast<INT>(m_obrazek->GetHeight()));
+  Gdiplus::BitmapData data{};
+  if (m_obrazek->LockBits(&vse, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite, PixelFormat24bppRGB,
+                          &data) != Gdiplus::Ok)
+    return;
+  histogram::convert_to_grey(data, vazeny);
+  m_obrazek->UnlockBits(&data);
+  Prekreslit();
+}
+
+LRESULT Aplikace::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled) {
+  PostQuitMessage(0);
+  handled = FALSE;
+  return 0;
+}
+
+LRESULT Aplikace::OnPaint(UINT, WPARAM, LPARAM, BOOL& handled) {
+  if (!m_obrazek) {
+    handled = FALSE;
+    return 0;
+  }
+  RECT client;
+  GetClientRect(&client);
+  const int sirka = client.right;
+  const int vyska = m_histogramJas ? client.bottom - 2 * kHistogramHeight : client.bottom;
+
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(&ps);
+  {
+    Gdiplus::Graphics graphics(dc);
+    const UINT w = m_obrazek->GetWidth();
+    const UINT h = m_obrazek->GetHeight();
+    // A client lower than the histograms leaves no picture area.
+    if (sirka > 0 && vyska > 0) {
+      const frame::FitRect cil = frame::fit_rect(static_cast<UINT>(sirka), static_cast<UINT>(vyska), w, h,
+                                                 frame::FitPlacement::Centred);
+      graphics.DrawImage(m_obrazek.get(),
+                         Gdiplus::Rect(static_cast<INT>(cil.x), static_cast<INT>(cil.y), static_cast<INT>(cil.width),
+                                       static_cast<INT>(cil.height)),
+                         0, 0, static_cast<INT>(w), static_cast<INT>(h), Gdiplus::UnitPixel);
+    }
+    const int a = vyska;
+    const struct {
+      Gdiplus::Bitmap* obrazek;
+      int x, y;
+    } bloky[] = {{m_histogramJas.get(), 0, a},
+                 {m_histogramCervena.get(), kHistogramWidth, a},
+                 {m_histogramZelena.get(), 0, a + kHistogramHeight},
+                 {m_histogramModra.get(), kHistogramWidth, a + kHistogramHeight}};
+    for (const auto& b : bloky)
+      if (b.obrazek)
+        graphics.DrawImage(b.obrazek, Gdiplus::Rect(b.x, b.y, kHistogramWidth, kHistogramHeight), 0, 0,
+                           kHistogramWidth, kHistogramHeight, Gdiplus::UnitPixel);
+  }
+  EndPaint(&ps);
+  return 0;
+}
+
+LRESULT Aplikace::OnGetMinMaxInfo(UINT, WPARAM, LPARAM lparam, BOOL& handled) {
+  auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
+  info->ptMinTrackSize.x = 2 * kHistogramWidth + 2 * GetSystemMetrics(SM_CXFRAME);
+  info->ptMinTrackSize.y = 350;
+  handled = FALSE;
+  return 0;
+}
+
+LRESULT Aplikace::OnKonec(WORD, WORD, HWND, BOOL&) {
+  PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
+  return 0;
+}
+
+LRESULT Aplikace::OnOtevrit(WORD, WORD, HWND, BOOL&) {
+  if (!frame::open_image_dialog(m_hWnd, m_cesta)) return 0;
+  m_obrazek.reset();
+  auto obrazek = std::make_unique<Gdiplus::Bitmap>(m_cesta);
+  if (obrazek->GetLastStatus() != Gdiplus::Ok) {
+    // The next dialog starts empty; the old picture stays until a repaint.
+    m_cesta[0] = 0;
+    return 0;
+  }
+  m_obrazek = std::move(obrazek);
+  SpocitejHistogramy(false);
+  Prekreslit();
+  return 0;
+}
+
+LRESULT Aplikace::OnZavrit(WORD, WORD, HWND, BOOL&) {
+  m_obrazek.reset();
+  Prekreslit();
+  return 0;
+}
+
+LRESULT Aplikace::OnHistogram(WORD, WORD id, HWND, BOOL&) {
+  SpocitejHistogramy(id == ID_HISTOGRAM_VAZENY);
+  return 0;
+}
+
+LRESULT Aplikace::OnSeda(WORD, WORD id, HWND, BOOL&) {
+  PrevedNaSedou(id == ID_SEDA_VAZENA);
+  return 0;
+}

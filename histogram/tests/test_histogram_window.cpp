@@ -1,0 +1,151 @@
+// The histogram module and main window in-process on the headless backend:
+// the class record and resources, the minimum size, the layout on resizing.
+#include <gtest/gtest.h>
+
+#include <platform/gdi.h>
+#include <platform/resources.h>
+
+#include "../aplikace.h"
+
+namespace {
+
+TEST(HistogramResources, ClassRecordTitleAndMenuAreTheProgramsOwn) {
+  const WNDCLASSEXW& wc = Aplikace::GetWndClassInfo().m_wc;
+  EXPECT_EQ(wc.style, 0x000Au);
+  EXPECT_EQ(wc.hbrBackground, GetSysColorBrush(COLOR_WINDOW));
+  EXPECT_EQ(wc.lpszMenuName, MAKEINTRESOURCEW(202));
+  EXPECT_EQ(std::u16string(wc.lpszClassName), u"HistogramUkazka");
+  ASSERT_NE(wc.hIcon, nullptr);
+  EXPECT_EQ(wc.hIconSm, wc.hIcon);
+  for (int size : {32, 48}) {
+    HICON icon = static_cast<HICON>(LoadImageW(nullptr, MAKEINTRESOURCEW(201), IMAGE_ICON, size, size, 0));
+    EXPECT_NE(icon, nullptr) << size;
+    if (icon) DestroyIcon(icon);
+  }
+  WCHAR title[32];
+  EXPECT_EQ(LoadStringW(nullptr, 100, title, 32), 9);
+  EXPECT_EQ(std::u16string(title), u"Histogram");
+
+  const platform::MenuResource* menu = platform::find_menu_resource(202);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->items.size(), 2u);
+  struct Item {
+    const char16_t* text;
+    UINT id;  // 0: separator
+  };
+  const std::vector<Item> soubor = {{u"&Otevřít", 32769}, {u"&Zavřít", 32770}, {nullptr, 0}, {u"&Konec", 32768}};
+  const std::vector<Item> zobrazit = {{u"&Histogram", 32771},
+                                      {u"&Histogram vážený", 32772},
+                                      {nullptr, 0},
+                                      {u"&Převod na stupně šedé", 32773},
+                                      {u"&Vážený převod na stupně šedé", 32774}};
+  const std::pair<const char16_t*, const std::vector<Item>*> popups[] = {{u"Soubor", &soubor},
+                                                                         {u"Zobrazit", &zobrazit}};
+  for (size_t p = 0; p < 2; ++p) {
+    EXPECT_EQ(std::u16string(menu->items[p].text), popups[p].first);
+    const auto& items = menu->items[p].items;
+    ASSERT_EQ(items.size(), popups[p].second->size());
+    for (size_t i = 0; i < items.size(); ++i) {
+      const Item& want = (*popups[p].second)[i];
+      if (!want.text) {
+        EXPECT_TRUE(items[i].flags & platform::kMenuSeparator) << i;
+        continue;
+      }
+      EXPECT_EQ(std::u16string(items[i].text), want.text);
+      EXPECT_EQ(items[i].id, want.id);
+    }
+  }
+}
+
+class HistogramWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(app_.PreMessageLoop(SW_SHOWNORMAL), S_OK);
+    hwnd_ = app_.m_hWnd;
+    settle();
+  }
+  void TearDown() override {
+    if (IsWindow(hwnd_)) {
+      PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+      app_.RunMessageLoop();
+    }
+    app_.PostMessageLoop();
+  }
+  void settle() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+  uint32_t shown(int x, int y) {
+    HDC dc = GetDC(hwnd_);
+    COLORREF c = GetPixel(dc, x, y);
+    ReleaseDC(hwnd_, dc);
+    return (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
+  }
+  // A solid image of 0xRRGGBB as the current image, with its histograms.
+  void show_solid(int width, int height, uint32_t rgb) {
+    auto bitmap = std::make_unique<Gdiplus::Bitmap>(width, height, PixelFormat24bppRGB);
+    Gdiplus::Rect all(0, 0, width, height);
+    Gdiplus::BitmapData data;
+    ASSERT_EQ(bitmap->LockBits(&all, Gdiplus::ImageLockModeWrite, PixelFormat24bppRGB, &data), Gdiplus::Ok);
+    for (int y = 0; y < height; ++y) {
+      auto* row = static_cast<uint8_t*>(data.Scan0) + static_cast<ptrdiff_t>(y) * data.Stride;
+      for (int x = 0; x < width; ++x) {
+        row[3 * x] = rgb & 0xFF;
+        row[3 * x + 1] = (rgb >> 8) & 0xFF;
+        row[3 * x + 2] = rgb >> 16;
+      }
+    }
+    bitmap->UnlockBits(&data);
+    app_.m_obrazek = std::move(bitmap);
+    app_.SpocitejHistogramy(false);
+  }
+
+  Aplikace app_;
+  HWND hwnd_ = nullptr;
+};
+
+TEST_F(HistogramWindow, NeverNarrowerThanTheTwoHistogramColumns) {
+  MINMAXINFO info{};
+  SendMessageW(hwnd_, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  EXPECT_EQ(info.ptMinTrackSize.x, 512 + 2 * GetSystemMetrics(SM_CXFRAME));
+  EXPECT_EQ(info.ptMinTrackSize.y, 350);
+}
+
+TEST_F(HistogramWindow, LayoutFollowsTheClientSizeWithTheHistogramsAtTheBottom) {
+  // A client area of 524 x 520: the picture area is 524 x 320.
+  SetWindowPos(hwnd_, nullptr, 0, 0, 540, 578, SWP_NOMOVE | SWP_NOZORDER);
+  settle();
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  ASSERT_EQ(client.right, 524);
+  ASSERT_EQ(client.bottom, 520);
+
+  // 1600 x 1200: the height limits, 426 x 320 at (49, 0).
+  show_solid(1600, 1200, 0x3060C0);
+  EXPECT_EQ(shown(60, 0), 0x3060C0u);
+  EXPECT_EQ(shown(460, 319), 0x3060C0u);
+  EXPECT_EQ(shown(47, 100), 0xFFFFFFu);
+  EXPECT_EQ(shown(476, 100), 0xFFFFFFu);
+  // The histograms' rows start at 320 and 420; the bars stand on 419 and 519.
+  const int brightness = (0x30 + 0x60 + 0xC0) / 3;
+  EXPECT_EQ(shown(brightness, 320), uint32_t(brightness * 0x010101));
+  EXPECT_EQ(shown(brightness - 1, 320), 0x408080u);
+  EXPECT_EQ(shown(256 + 0x30, 419), 0x300000u);
+  EXPECT_EQ(shown(0x60, 420), 0x006000u);
+  EXPECT_EQ(shown(256 + 0xC0, 519), 0x0000C0u);
+  EXPECT_EQ(shown(256 + 0xC1, 519), 0x408080u);
+
+  // 400 x 300 keeps its size: (62, 10).
+  show_solid(400, 300, 0xE01020);
+  EXPECT_EQ(shown(62, 10), 0xE01020u);
+  EXPECT_EQ(shown(461, 309), 0xE01020u);
+  EXPECT_EQ(shown(61, 10), 0xFFFFFFu);
+  EXPECT_EQ(shown(62, 9), 0xFFFFFFu);
+  EXPECT_EQ(shown(462, 309), 0xFFFFFFu);
+  EXPECT_EQ(shown(461, 310), 0xFFFFFFu);
+}
+
+}  // namespace
