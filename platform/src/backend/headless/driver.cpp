@@ -105,6 +105,12 @@ HWND need_main(const script::Step& s) {
   return m;
 }
 
+HWND need_target(const script::Step& s) {
+  HWND t = target_window();
+  if (!t) stop(s, "no window is open");
+  return t;
+}
+
 void notify_parent(HWND c, UINT code) {
   user::Window* w = user::get(c);
   if (!w || !w->parent) return;
@@ -197,13 +203,13 @@ void execute(const script::Step& s) {
     press(k, v == "keydown");
   } else if (v == "click" || v == "rclick" || v == "dblclick") {
     POINT p{static_cast<LONG>(num(s.args[0])), static_cast<LONG>(num(s.args[1]))};
-    click(need_main(s), p, v == "rclick" ? input::Button::right : input::Button::left,
+    click(need_target(s), p, v == "rclick" ? input::Button::right : input::Button::left,
           v == "dblclick");
   } else if (v == "move") {
-    input::mouse_move(need_main(s), {static_cast<LONG>(num(s.args[0])),
+    input::mouse_move(need_target(s), {static_cast<LONG>(num(s.args[0])),
                                      static_cast<LONG>(num(s.args[1]))});
   } else if (v == "wheel") {
-    HWND m = need_main(s);
+    HWND m = need_target(s);
     POINT c = user::state().cursor;
     ScreenToClient(m, &c);
     input::wheel(m, c, static_cast<int>(num(s.args[0])) * WHEEL_DELTA);
