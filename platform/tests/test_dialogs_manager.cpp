@@ -162,6 +162,7 @@ TEST_F(DialogTest, OwnerIsDisabledWhileTheDialogRuns) {
   EXPECT_FALSE(enabled_inside);
   EXPECT_EQ(owner_seen, owner);
   EXPECT_TRUE(IsWindowEnabled(owner));
+  EXPECT_EQ(GetActiveWindow(), owner);
 }
 
 TEST_F(DialogTest, MissingTemplateFailsWithMinusOne) {
@@ -370,4 +371,23 @@ TEST_F(DialogTest, GetLineCopiesOneLineIntoASizedBuffer) {
   EXPECT_EQ(std::u16string(line, 11), u"second line");
   EXPECT_EQ(small, 3);
   EXPECT_EQ(beyond, 0);
+}
+
+// A long listing shows its end; the wheel scrolls back to the start.
+TEST_F(DialogTest, LongMultiLineTextScrollsToTheCaretAndByTheWheel) {
+  LRESULT after_append = -1, after_wheel = -1;
+  run(201, {[&](HWND d) {
+    HWND edit = GetDlgItem(d, 201);
+    for (int i = 0; i < 60; ++i) {
+      SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(-1), 0);
+      SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(u"line\r\n"));
+    }
+    after_append = SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
+    for (int i = 0; i < 30; ++i) SendMessageW(edit, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+    after_wheel = SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
+    EndDialog(d, IDOK);
+  }});
+  // 194 du high: 315 px, less the scroll bar and margins, 13 px a line.
+  EXPECT_GT(after_append, 30);
+  EXPECT_EQ(after_wheel, 0);
 }

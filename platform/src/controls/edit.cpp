@@ -325,6 +325,21 @@ LRESULT CALLBACK edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDOWN:
       SetFocus(h);
       return 0;
+    case WM_MOUSEWHEEL:
+    case WM_VSCROLL: {
+      if (!multiline(h)) return 0;
+      long lines = static_cast<long>(s->model.line_starts().size());
+      long step = msg == WM_MOUSEWHEEL ? -GET_WHEEL_DELTA_WPARAM(wp) / WHEEL_DELTA * 3
+                  : LOWORD(wp) == 0 /* SB_LINEUP */ ? -1
+                  : LOWORD(wp) == 1 /* SB_LINEDOWN */ ? 1
+                  : LOWORD(wp) == 2 /* SB_PAGEUP */ ? -10
+                  : LOWORD(wp) == 3 /* SB_PAGEDOWN */ ? 10
+                                                      : 0;
+      long top = std::clamp<long>(static_cast<long>(s->first_line) + step, 0, std::max(0L, lines - 1));
+      s->first_line = static_cast<size_t>(top);
+      InvalidateRect(h, nullptr, TRUE);
+      return 0;
+    }
     case WM_SETFOCUS:
       s->focused = true;
       InvalidateRect(h, nullptr, TRUE);

@@ -21,6 +21,7 @@ INT_PTR DialogBoxParamW(HINSTANCE instance, LPCWSTR name, HWND owner, DLGPROC pr
     return -1;
   }
   std::shared_ptr<DialogState> st = state_of(dialog);
+  if (st && disabled_owner) st->disabled_owner = top_owner;
   MSG msg{};
   while (st && !st->ended && IsWindow(dialog)) {
     BOOL got = GetMessageW(&msg, nullptr, 0, 0);
@@ -37,7 +38,8 @@ INT_PTR DialogBoxParamW(HINSTANCE instance, LPCWSTR name, HWND owner, DLGPROC pr
   }
   INT_PTR result = st && st->ended ? st->result : -1;
   // The owner comes back before the dialog goes, so it is activated again.
-  if (disabled_owner && IsWindow(top_owner)) EnableWindow(top_owner, TRUE);
+  if (disabled_owner && (!st || st->disabled_owner) && IsWindow(top_owner))
+    EnableWindow(top_owner, TRUE);
   if (IsWindow(dialog)) DestroyWindow(dialog);
   return result;
 }
@@ -58,6 +60,11 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
   }
   st->ended = true;
   st->result = result;
+  // The owner is enabled before the dialog hides, so activation returns to it.
+  if (st->disabled_owner) {
+    if (IsWindow(st->disabled_owner)) EnableWindow(st->disabled_owner, TRUE);
+    st->disabled_owner = nullptr;
+  }
   ShowWindow(dialog, SW_HIDE);
   // Wakes the modal loop should it be waiting.
   PostMessageW(dialog, WM_NULL, 0, 0);

@@ -13,6 +13,7 @@ struct DialogState {
   INT_PTR result = 0;
   int default_id = 0;         // set by DM_SETDEFID; 0: the BS_DEFPUSHBUTTON control, else IDOK
   HWND saved_focus = nullptr;  // the control that had the focus when the dialog was left
+  HWND disabled_owner = nullptr;  // the owner a modal dialog disabled, until it gives it back
 };
 
 // Null for windows that are not dialogs (or no longer are).
