@@ -50,6 +50,7 @@ class DrawingTest : public ::testing::Test {
     if (graphics_) GdipDeleteGraphics(graphics_);
     if (canvas_) GdipDisposeImage(reinterpret_cast<GpImage*>(canvas_));
     GdiplusShutdown(token_);
+    EXPECT_EQ(platform::gdiplus_leaked_at_last_shutdown(), 0u) << "objects leaked by the test";
   }
 
   // A w x h 32-bit canvas filled with `background`, and a Graphics on it.

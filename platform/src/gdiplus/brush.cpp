@@ -124,7 +124,11 @@ GpBrush* texture_brush_from_surface(cairo_surface_t* source, int x, int y, int w
   }
   cairo_destroy(cr);
   cairo_surface_flush(tile);
-  auto* brush = new GpBrush;
+  auto* brush = make_object<GpBrush>();
+  if (!brush) {
+    cairo_surface_destroy(tile);
+    return nullptr;
+  }
   brush->data.kind = BrushData::Texture;
   brush->data.tile = SurfaceRef(tile);
   brush->data.wrap = wrap;
@@ -137,7 +141,8 @@ using namespace platform;
 
 GpStatus GdipCreateSolidFill(ARGB color, GpSolidFill** brush) {
   if (!brush) return InvalidParameter;
-  auto* b = new GpBrush;
+  auto* b = make_object<GpBrush>();
+  if (!b) return OutOfMemory;
   b->data.kind = BrushData::Solid;
   b->data.color = color;
   *brush = b;
@@ -146,7 +151,8 @@ GpStatus GdipCreateSolidFill(ARGB color, GpSolidFill** brush) {
 
 GpStatus GdipCreateHatchBrush(HatchStyle style, ARGB forecol, ARGB backcol, GpHatch** brush) {
   if (!brush || !hatch_pattern(style)) return InvalidParameter;
-  auto* b = new GpBrush;
+  auto* b = make_object<GpBrush>();
+  if (!b) return OutOfMemory;
   b->data.kind = BrushData::Hatch;
   b->data.hatch_style = style;
   b->data.fore = forecol;
@@ -164,7 +170,8 @@ GpStatus GdipCreateLineBrush(const PointF* point1, const PointF* point2, ARGB co
       !std::isfinite(point2->Y))
     return InvalidParameter;
   if (point1->X == point2->X && point1->Y == point2->Y) return OutOfMemory;
-  auto* b = new GpBrush;
+  auto* b = make_object<GpBrush>();
+  if (!b) return OutOfMemory;
   b->data.kind = BrushData::Linear;
   b->data.p1 = *point1;
   b->data.p2 = *point2;

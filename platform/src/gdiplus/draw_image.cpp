@@ -57,7 +57,11 @@ GpStatus GdipCreateCachedBitmap(GpBitmap* bitmap, GpGraphics* graphics, GpCached
   cairo_set_source_surface(cr, source, 0, 0);
   cairo_paint(cr);
   cairo_destroy(cr);
-  auto* c = new GpCachedBitmap;
+  auto* c = make_object<GpCachedBitmap>();
+  if (!c) {
+    cairo_surface_destroy(copy);
+    return OutOfMemory;
+  }
   c->pixels = SurfaceRef(copy);
   *cachedBitmap = c;
   return Ok;

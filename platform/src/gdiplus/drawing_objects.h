@@ -4,10 +4,13 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
 #include <platform/gdiplus.h>
+
+#include "gdiplus/session.h"
 
 namespace platform {
 using Gdiplus::ARGB;
@@ -141,10 +144,36 @@ inline bool alive(const GpFont* f) { return alive(f, kFontTag); }
 inline bool alive(const GpStringFormat* f) { return alive(f, kFormatTag); }
 inline bool alive(const GpCachedBitmap* c) { return alive(c, kCachedTag); }
 
-// Frees an object and clears its tag first, so that a stale pointer to it is
-// refused while the memory is not reused.
+// The session's record of live objects counts each kind apart.
+inline gdiplus::ObjectKind object_kind(const GpGraphics*) { return gdiplus::ObjectKind::Graphics; }
+inline gdiplus::ObjectKind object_kind(const GpPen*) { return gdiplus::ObjectKind::Pen; }
+inline gdiplus::ObjectKind object_kind(const GpBrush*) { return gdiplus::ObjectKind::Brush; }
+inline gdiplus::ObjectKind object_kind(const GpPath*) { return gdiplus::ObjectKind::Path; }
+inline gdiplus::ObjectKind object_kind(const GpFontFamily*) { return gdiplus::ObjectKind::FontFamily; }
+inline gdiplus::ObjectKind object_kind(const GpFont*) { return gdiplus::ObjectKind::Font; }
+inline gdiplus::ObjectKind object_kind(const GpStringFormat*) { return gdiplus::ObjectKind::StringFormat; }
+inline gdiplus::ObjectKind object_kind(const GpCachedBitmap*) { return gdiplus::ObjectKind::CachedBitmap; }
+
+// A new object, registered with the session so that one never deleted is
+// counted at shutdown; null when memory runs out.
+template <class T>
+T* make_object() {
+  T* object = new (std::nothrow) T;
+  if (!object) return nullptr;
+  try {
+    gdiplus::register_object(object, object_kind(object));
+  } catch (...) {
+    delete object;
+    return nullptr;
+  }
+  return object;
+}
+
+// Frees an object made by make_object and clears its tag first, so that a
+// stale pointer to it is refused while the memory is not reused.
 template <class T>
 void destroy_object(T* object) {
+  gdiplus::unregister_object(object);
   object->tag = 0;
   delete object;
 }

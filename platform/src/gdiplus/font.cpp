@@ -15,7 +15,8 @@ namespace {
 GpStatus new_family(const std::string& name, GpFontFamily** family) {
   std::string resolved = resolve_font_family(name);
   if (resolved.empty()) return FontFamilyNotFound;
-  auto* f = new GpFontFamily;
+  auto* f = make_object<GpFontFamily>();
+  if (!f) return OutOfMemory;
   f->name = resolved;
   *family = f;
   return Ok;
@@ -63,7 +64,8 @@ GpStatus GdipCreateFont(const GpFontFamily* fontFamily, REAL emSize, INT style, 
   if (!alive(fontFamily) || !font || !std::isfinite(emSize) || emSize <= 0) return InvalidParameter;
   if (style < 0 || style > (FontStyleBoldItalic | FontStyleUnderline | FontStyleStrikeout)) return InvalidParameter;
   if (unit < UnitWorld || unit > UnitMillimeter || unit == UnitDisplay) return InvalidParameter;
-  auto* f = new GpFont;
+  auto* f = make_object<GpFont>();
+  if (!f) return OutOfMemory;
   f->family = fontFamily->name;
   f->size = emSize;
   f->style = style;

@@ -12,7 +12,11 @@ GpGraphics* graphics_on_surface(cairo_surface_t* surface, double dpi_x, double d
     cairo_destroy(cr);
     return nullptr;
   }
-  auto* g = new GpGraphics;
+  auto* g = make_object<GpGraphics>();
+  if (!g) {
+    cairo_destroy(cr);
+    return nullptr;
+  }
   g->surface = SurfaceRef(cairo_surface_reference(surface));
   g->cr = cr;
   g->dpi_x = dpi_x > 0 ? dpi_x : 96;

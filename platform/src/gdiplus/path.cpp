@@ -8,7 +8,8 @@ using namespace platform;
 
 GpStatus GdipCreatePath(FillMode brushMode, GpPath** path) {
   if (!path || (brushMode != FillModeAlternate && brushMode != FillModeWinding)) return InvalidParameter;
-  auto* p = new GpPath;
+  auto* p = make_object<GpPath>();
+  if (!p) return OutOfMemory;
   p->fill_mode = brushMode;
   *path = p;
   return Ok;

@@ -19,7 +19,8 @@ bool valid_cap(LineCap cap) {
 
 GpStatus new_pen(const BrushData& brush, REAL width, GpUnit unit, GpPen** pen) {
   if (!pen || !valid_width(width) || !valid_pen_unit(unit)) return InvalidParameter;
-  auto* p = new GpPen;
+  auto* p = make_object<GpPen>();
+  if (!p) return OutOfMemory;
   p->brush = brush;
   p->width = width;
   p->unit = unit;

@@ -12,7 +12,8 @@ bool valid_alignment(StringAlignment a) { return a >= StringAlignmentNear && a <
 
 GpStatus GdipCreateStringFormat(INT formatAttributes, LANGID, GpStringFormat** format) {
   if (!format) return InvalidParameter;
-  auto* f = new GpStringFormat;
+  auto* f = make_object<GpStringFormat>();
+  if (!f) return OutOfMemory;
   f->flags = formatAttributes;
   *format = f;
   return Ok;
