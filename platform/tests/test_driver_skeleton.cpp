@@ -26,7 +26,7 @@ TEST_F(DriverSkeleton, CentredWithItsMenuAndKonecEndsIt) {
   EXPECT_EQ(r.err, "");
   // 800 x 600 on the 1024 x 768 work area: at (112, 84).
   EXPECT_NE(r.dump.find("class=\"Skeleton\" id=0 text=\"Skeleton\" rect=112,84,912,684 "
-                        "client=784x542 visible=1"),
+                        "client=784x542 visible=1 enabled=1 active=1 focus=1"),
             std::string::npos)
       << r.dump;
   EXPECT_NE(r.dump.find("item 32768 \"&Konec\" checked=0 grayed=0"), std::string::npos) << r.dump;

@@ -82,6 +82,8 @@ void dump_window(HWND h, int depth, std::string& out) {
          "x" + std::to_string(cs.cy) + " visible=" + (IsWindowVisible(h) ? "1" : "0") +
          " enabled=" + ((w->style & WS_DISABLED) ? "0" : "1");
   if (w->style & WS_MINIMIZE) out += " minimized=1";
+  if (GetActiveWindow() == h) out += " active=1";
+  if (GetFocus() == h) out += " focus=1";
   if (extra.checked >= 0) out += " checked=" + std::to_string(extra.checked);
   out += "\n";
   for (size_t i = 0; i < extra.rows.size(); ++i)
