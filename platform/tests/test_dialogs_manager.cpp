@@ -391,3 +391,53 @@ TEST_F(DialogTest, LongMultiLineTextScrollsToTheCaretAndByTheWheel) {
   EXPECT_GT(after_append, 30);
   EXPECT_EQ(after_wheel, 0);
 }
+
+namespace {
+// The leftmost and rightmost columns with text pixels of a static.
+std::pair<int, int> ink_columns(HWND control) {
+  RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  RECT r;
+  GetClientRect(control, &r);
+  HDC dc = GetDC(control);
+  COLORREF back = GetPixel(dc, 0, 0);
+  int left = -1, right = -1;
+  for (int x = 0; x < r.right; ++x)
+    for (int y = 0; y < r.bottom; ++y)
+      if (GetPixel(dc, x, y) != back) {
+        if (left < 0) left = x;
+        right = x;
+      }
+  ReleaseDC(control, dc);
+  return {left, right};
+}
+HWND child_with_text(HWND d, const char16_t* text) {
+  for (HWND c = GetWindow(d, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    WCHAR buf[64] = {};
+    GetWindowTextW(c, buf, 64);
+    if (std::u16string(buf) == text) return c;
+  }
+  return nullptr;
+}
+}  // namespace
+
+TEST_F(DialogTest, StaticTextsAlignLeftAndRight) {
+  std::pair<int, int> left_text, right_text;
+  int right_width = 0;
+  run(203, {[&](HWND d) {
+    HWND r = child_with_text(d, u"Název:");
+    ASSERT_NE(r, nullptr);
+    SetWindowTextW(r, u"ab");
+    RECT rc;
+    GetClientRect(r, &rc);
+    right_width = rc.right;
+    right_text = ink_columns(r);
+    SetWindowLongW(r, GWL_STYLE, (GetWindowLongW(r, GWL_STYLE) & ~SS_TYPEMASK) | SS_LEFT);
+    left_text = ink_columns(r);
+    EndDialog(d, IDOK);
+  }});
+  ASSERT_GE(left_text.first, 0);
+  EXPECT_LE(left_text.first, 2);
+  EXPECT_LT(left_text.second, right_width / 2);
+  EXPECT_GE(right_text.second, right_width - 3);
+  EXPECT_GT(right_text.first, right_width / 2);
+}
