@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""Draws the pixel editor's icon, a photo whose upper-left quarter is a
+mosaic of coarse blocks, as 256-colour 32 x 32 and 48 x 48 PNG files. Run here; the PNGs
+are committed."""
+import math
+import struct
+import zlib
+
+SUPERSAMPLE = 4
+
+
+def png(path, size, rows):
+    """A 256-colour (palette) PNG; colours are coarsened until they fit."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    pixels = [tuple(row[i:i + 4]) for row in rows for i in range(0, len(row), 4)]
+    for step in (1, 2, 4, 8, 16, 32):
+        coarse = [tuple(min(255, round(c / step) * step) for c in p) if p[3] else (0, 0, 0, 0) for p in pixels]
+        palette = sorted(set(coarse))
+        if len(palette) <= 256:
+            break
+    index = {p: i for i, p in enumerate(palette)}
+    raw = b"".join(b"\0" + bytes(index[p] for p in coarse[y * size:(y + 1) * size]) for y in range(size))
+    header = struct.pack(">IIBBBBB", size, size, 8, 3, 0, 0, 0)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"PLTE", b"".join(bytes(p[:3]) for p in palette))
+                + chunk(b"tRNS", bytes(p[3] for p in palette)) + chunk(b"IDAT", zlib.compress(raw, 9))
+                + chunk(b"IEND", b""))
+
+
+def photo(u, v):
+    """A sunset: sky shading to orange, a sun, a dark green hill."""
+    hill = 0.70 + 0.08 * math.sin(5 * u)
+    if v > hill:
+        return (40, 100 - int(40 * (v - hill)), 50)
+    if (u - 0.66) ** 2 + (v - 0.42) ** 2 < 0.012:
+        return (255, 220, 90)
+    t = v / hill
+    return (int(60 + 190 * t), int(90 + 80 * t), int(200 - 140 * t))
+
+
+def colour(u, v):
+    if not (0.06 <= u <= 0.94 and 0.10 <= v <= 0.90):
+        return (0, 0, 0, 0)
+    if u < 0.08 or u > 0.92 or v < 0.12 or v > 0.88:
+        return (30, 30, 30, 255)
+    pu, pv = (u - 0.08) / 0.84, (v - 0.12) / 0.76
+    if pu < 0.5 and pv < 0.5:
+        # The mosaic: each block shows the photo at its centre.
+        pu = (math.floor(pu * 6) + 0.5) / 6
+        pv = (math.floor(pv * 6) + 0.5) / 6
+    return photo(pu, pv) + (255,)
+
+
+def icon(size):
+    rows = []
+    n = SUPERSAMPLE
+    for y in range(size):
+        row = []
+        for x in range(size):
+            acc = [0, 0, 0, 0]
+            for sy in range(n):
+                for sx in range(n):
+                    c = colour((x + (sx + 0.5) / n) / size, (y + (sy + 0.5) / n) / size)
+                    for k in range(3):
+                        acc[k] += c[k] * c[3]
+                    acc[3] += c[3]
+            row += [round(acc[k] / acc[3]) if acc[3] else 0 for k in range(3)] + [round(acc[3] / (n * n))]
+        rows.append(row)
+    return rows
+
+
+for size in (32, 48):
+    png(f"pixeledit_{size}.png", size, icon(size))

@@ -1,0 +1,207 @@
+// The real pixel editor on the headless backend, driven by scripts: edits
+// seen on screenshots, saved files decoded again, message boxes and dialog
+// proposals read from the dump.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "pictures.h"
+
+namespace {
+
+using program_test::Picture;
+
+constexpr uint32_t kWhite = 0xFFFFFF;  // the class brush, COLOR_WINDOW + 1
+
+// Every pixel differs from its neighbours, so a misplaced byte shows.
+uint32_t pattern(int x, int y) {
+  return uint32_t((x * 5 + y) & 0xFF) << 16 | uint32_t((x ^ (y * 3)) & 0xFF) << 8 | uint32_t((x * y + 7) & 0xFF);
+}
+uint32_t negative(uint32_t c) { return 0xFFFFFF - c; }
+uint32_t grey(uint32_t c) {
+  return (30 * (c >> 16) + 59 * ((c >> 8) & 0xFF) + 11 * (c & 0xFF)) / 100 * 0x010101u;
+}
+
+class PixeleditProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Gdiplus::GdiplusStartupInput input;
+    ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
+    // 101 pixels wide: rows of 303 bytes, padded in the lock.
+    program_test::write_image(file("odd.png"), 101, 70, pattern);
+  }
+  void TearDown() override { Gdiplus::GdiplusShutdown(token_); }
+
+  std::string file(const std::string& name) const { return dir_.path(name); }
+  int run(const std::string& script) { return program_test::run_program(PIXELEDIT_EXE, dir_, script); }
+  std::string stderr_text() { return program_test::text_of(file("stderr.txt")); }
+  std::string open(const std::string& name) { return "open-file " + file(name) + "\ncommand 32768\n"; }
+  std::string save(const std::string& name) { return "save-file " + file(name) + "\ncommand 32772\n"; }
+  std::string shot(const std::string& name) { return "screenshot " + file(name) + "\n"; }
+  std::string dump() { return "dump " + file("dump.txt") + "\n"; }
+  Picture screenshot(const std::string& name) {
+    Picture p;
+    EXPECT_TRUE(program_test::read_png(file(name), &p)) << name;
+    EXPECT_EQ(p.width, 784);
+    EXPECT_EQ(p.height, 542);
+    return p;
+  }
+  // Pixels of the 101 x 70 image, shown at natural size centred in 784 x 542
+  // at (341, 236), that differ from `want`.
+  int shown_wrong(const Picture& p, const std::function<uint32_t(int, int)>& want) {
+    int wrong = 0;
+    for (int y = 0; y < 70; ++y)
+      for (int x = 0; x < 101; ++x) wrong += p.pixel(341 + x, 236 + y) != want(x, y);
+    return wrong;
+  }
+
+  program_test::TempDir dir_;
+  ULONG_PTR token_ = 0;
+};
+
+TEST_F(PixeleditProgram, EditsAccumulateOnTheShownPixels) {
+  const std::string script = open("odd.png") + shot("opened.png") + "command 32770\n" + shot("negative.png") +
+                             "command 32770\n" + shot("restored.png") + "command 32771\n" + shot("grey.png") +
+                             "command 32770\n" + shot("grey_negative.png");
+  ASSERT_EQ(run(script), 0) << stderr_text();
+  Picture opened = screenshot("opened.png");
+  EXPECT_EQ(shown_wrong(opened, pattern), 0);
+  for (auto [x, y] : {std::pair{340, 236}, {442, 236}, {341, 235}, {341, 306}}) EXPECT_EQ(opened.pixel(x, y), kWhite);
+  EXPECT_EQ(shown_wrong(screenshot("negative.png"), [](int x, int y) { return negative(pattern(x, y)); }), 0);
+  EXPECT_EQ(shown_wrong(screenshot("restored.png"), pattern), 0);
+  EXPECT_EQ(shown_wrong(screenshot("grey.png"), [](int x, int y) { return grey(pattern(x, y)); }), 0);
+  EXPECT_EQ(shown_wrong(screenshot("grey_negative.png"), [](int x, int y) { return negative(grey(pattern(x, y))); }),
+            0);
+}
+
+TEST_F(PixeleditProgram, BlocksThenSaveWritesTheEditedPixelsLosslessly) {
+  const std::string script = open("odd.png") + "command 32774\n" + shot("blocks.png") + save("blocks.png.out.png") +
+                             "command 32774\n" + shot("twice.png") + dump();
+  ASSERT_EQ(run(script), 0) << stderr_text();
+  // 101 x 70: block origins x 0, 32 (< 50) and y 0, 32 (< 35), so columns
+  // 0..63 and rows 0..63 become four uniform blocks.
+  auto mosaic = [](int x, int y) {
+    if (x >= 64 || y >= 64) return pattern(x, y);
+    const int x0 = x / 32 * 32, y0 = y / 32 * 32;
+    uint32_t sum[3] = {};
+    for (int by = y0; by < y0 + 32; ++by)
+      for (int bx = x0; bx < x0 + 32; ++bx)
+        for (int c = 0; c < 3; ++c) sum[c] += (pattern(bx, by) >> (8 * c)) & 0xFF;
+    return (sum[2] / 1024) << 16 | (sum[1] / 1024) << 8 | (sum[0] / 1024);
+  };
+  EXPECT_EQ(shown_wrong(screenshot("blocks.png"), mosaic), 0);
+  EXPECT_EQ(shown_wrong(screenshot("twice.png"), mosaic), 0);
+
+  Picture saved;
+  ASSERT_TRUE(program_test::decode_image(file("blocks.png.out.png"), &saved));
+  ASSERT_EQ(saved.width, 101);
+  ASSERT_EQ(saved.height, 70);
+  int wrong = 0;
+  for (int y = 0; y < 70; ++y)
+    for (int x = 0; x < 101; ++x) wrong += saved.pixel(x, y) != mosaic(x, y);
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(program_test::text_of(file("dump.txt")).find("messagebox"), std::string::npos);
+}
+
+// The format written, from the file's first bytes.
+std::string format_of(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char b[8] = {};
+  in.read(b, sizeof b);
+  if (!in) return "none";
+  const std::string s(b, sizeof b);
+  if (s.starts_with("BM")) return "bmp";
+  if (s.starts_with("\xFF\xD8\xFF")) return "jpeg";
+  if (s.starts_with("\x89PNG")) return "png";
+  if (s.starts_with("GIF8")) return "gif";
+  if (s.starts_with("II*") || s.starts_with("MM")) return "tiff";
+  return "unknown";
+}
+
+TEST_F(PixeleditProgram, TheExtensionChoosesTheEncoderInAnyCase) {
+  const struct {
+    const char* name;
+    const char* format;
+  } cases[] = {{"a.jpg", "jpeg"},  {"b.JPEG", "jpeg"}, {"c.png", "png"},   {"d.Gif", "gif"},   {"e.tif", "tiff"},
+               {"f.BMP", "bmp"},   {"g.jpe", "jpeg"},  {"h.tiff", "tiff"}, {"noextension", "bmp"},
+               {"dir.x/plain", "bmp"}};
+  std::filesystem::create_directory(file("dir.x"));
+  std::string script = open("odd.png");
+  for (const auto& c : cases) script += save(c.name);
+  ASSERT_EQ(run(script + dump()), 0) << stderr_text();
+  for (const auto& c : cases) {
+    EXPECT_EQ(format_of(file(c.name)), c.format) << c.name;
+    Picture back;
+    EXPECT_TRUE(program_test::decode_image(file(c.name), &back)) << c.name;
+    EXPECT_EQ(back.width, 101) << c.name;
+  }
+  EXPECT_EQ(program_test::text_of(file("dump.txt")).find("messagebox"), std::string::npos);
+}
+
+TEST_F(PixeleditProgram, SaveFailuresAreReportedAndTheNextDialogProposesTheLastName) {
+  const std::string script = open("odd.png") + "command 32770\n" + save("picture.xyz") + save("missing/a.png") +
+                             "cancel\ncommand 32772\n" + shot("after.png") + "cancel\ncommand 32768\n" + dump();
+  ASSERT_EQ(run(script), 0) << stderr_text();
+  const std::string d = program_test::text_of(file("dump.txt"));
+  const std::string expected[] = {
+      "event open-file (proposed '') -> " + file("odd.png"),
+      "event save-file (proposed '" + file("odd.png") + "') -> " + file("picture.xyz"),
+      "event save-file (proposed '" + file("picture.xyz") + "') -> " + file("missing/a.png"),
+      "event save-file (proposed '" + file("missing/a.png") + "') -> cancel",
+      "event open-file (proposed '" + file("missing/a.png") + "') -> cancel",
+  };
+  size_t at = 0;
+  for (const std::string& e : expected) {
+    const size_t found = d.find(e, at);
+    EXPECT_NE(found, std::string::npos) << e << "\n" << d;
+    if (found != std::string::npos) at = found;
+  }
+  // MB_ICONERROR | MB_SETFOREGROUND with the title as caption, in that order.
+  const size_t codec = d.find("messagebox caption=\"pixeledit\" text=\"Nepodařilo se nalézt kodek\" style=0x10010");
+  const size_t failed = d.find("messagebox caption=\"pixeledit\" text=\"Při ukládání došlo k chybě\" style=0x10010");
+  EXPECT_NE(codec, std::string::npos) << d;
+  EXPECT_NE(failed, std::string::npos) << d;
+  EXPECT_LT(codec, failed);
+  EXPECT_FALSE(std::filesystem::exists(file("picture.xyz")));
+  // The image is as the edit left it.
+  EXPECT_EQ(shown_wrong(screenshot("after.png"), [](int x, int y) { return negative(pattern(x, y)); }), 0);
+}
+
+TEST_F(PixeleditProgram, SavingOverTheOpenedFileKeepsAValidFile) {
+  const std::string script = open("odd.png") + "command 32770\n" + save("odd.png") + dump() + open("odd.png") +
+                             shot("reopened.png");
+  ASSERT_EQ(run(script), 0) << stderr_text();
+  // The layer does not hold the source file open: the save succeeds and the
+  // file holds the edited image, whole.
+  EXPECT_EQ(program_test::text_of(file("dump.txt")).find("messagebox"), std::string::npos);
+  EXPECT_EQ(shown_wrong(screenshot("reopened.png"), [](int x, int y) { return negative(pattern(x, y)); }), 0);
+}
+
+TEST_F(PixeleditProgram, WithoutAnImageEditsSaveAndCloseDoNothing) {
+  std::ofstream(file("notes.txt")) << "not an image\n";
+  const std::string script = "command 32770\ncommand 32771\ncommand 32774\ncommand 32772\ncommand 32773\n" +
+                             shot("empty.png") + open("odd.png") + "command 32773\n" + shot("closed.png") +
+                             "command 32770\ncommand 32772\n" + open("notes.txt") + "command 32771\n" +
+                             shot("failed.png") + "cancel\ncommand 32768\n" + dump() + "command 32769\n" +
+                             shot("late.png");
+  ASSERT_EQ(run(script), 0) << stderr_text();
+  for (const char* name : {"empty.png", "closed.png", "failed.png"}) {
+    Picture p = screenshot(name);
+    int other = 0;
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x) other += p.pixel(x, y) != kWhite;
+    EXPECT_EQ(other, 0) << name;
+  }
+  const std::string d = program_test::text_of(file("dump.txt"));
+  // No save dialog ever opened; the failed open emptied the path.
+  EXPECT_EQ(d.find("event save-file"), std::string::npos) << d;
+  EXPECT_NE(d.find("event open-file (proposed '" + file("odd.png") + "') -> " + file("notes.txt") +
+                   "\nevent open-file (proposed '') -> cancel"),
+            std::string::npos)
+      << d;
+  EXPECT_NE(d.find("class=\"Pixeledit\" id=0 text=\"pixeledit\""), std::string::npos) << d;
+  // "&Konec" (32769) ended the program before the last step.
+  EXPECT_FALSE(std::filesystem::exists(file("late.png")));
+}
+
+}  // namespace
