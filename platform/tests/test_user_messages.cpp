@@ -276,3 +276,62 @@ TEST_F(UserMessages, PaintThatNeverValidatesEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+class UserActivation : public UserTest {};
+
+// ShowWindow(SW_HIDE) of the active window: hidden first, then activation
+// leaves it.
+TEST_F(UserActivation, HideTheActiveWindow) {
+  HWND h = make_window();
+  ShowWindow(h, SW_SHOW);
+  take_rows();
+  EXPECT_TRUE(ShowWindow(h, SW_HIDE));
+  const Rows expected = {{WM_SHOWWINDOW, sent, FALSE, 0, true},
+                         {WM_WINDOWPOSCHANGING, sent},
+                         {WM_WINDOWPOSCHANGED, sent},
+                         {WM_NCACTIVATE, sent, FALSE, 0, true},
+                         {WM_ACTIVATE, sent, WA_INACTIVE, 0, true},
+                         {WM_ACTIVATEAPP, sent, FALSE, 0, true},
+                         {WM_KILLFOCUS, sent}};
+  EXPECT_EQ(take_rows(), expected);
+  EXPECT_FALSE(IsWindowVisible(h));
+  EXPECT_EQ(GetActiveWindow(), nullptr);
+  EXPECT_EQ(GetFocus(), nullptr);
+  EXPECT_FALSE(ShowWindow(h, SW_HIDE));  // it was hidden already
+}
+
+// An owned window goes before its owner hears WM_DESTROY, and when the
+// active owned window goes, its owner becomes active.
+TEST_F(UserActivation, OwnedWindowsAndActivation) {
+  HWND owner = make_window();
+  ShowWindow(owner, SW_SHOW);
+  HWND owned = CreateWindowExW(0, recording_class(), u"owned", WS_POPUP | WS_VISIBLE, 0, 0, 10,
+                               10, owner, nullptr, nullptr, nullptr);
+  ASSERT_NE(owned, nullptr);
+  EXPECT_EQ(GetWindow(owned, GW_OWNER), owner);
+  EXPECT_EQ(GetParent(owned), owner);  // a pop-up's parent is its owner
+  EXPECT_EQ(GetActiveWindow(), owned);
+  DestroyWindow(owned);
+  EXPECT_EQ(GetActiveWindow(), owner);
+  EXPECT_EQ(GetFocus(), owner);
+
+  HWND again = CreateWindowExW(0, recording_class(), u"owned", WS_POPUP | WS_VISIBLE, 0, 0, 10,
+                               10, owner, nullptr, nullptr, nullptr);
+  take_rows();
+  log().only = nullptr;
+  DestroyWindow(owner);
+  Rows rows = take_rows();
+  // The owned window's WM_NCDESTROY comes before the owner's WM_DESTROY.
+  size_t owned_gone = rows.size(), owner_destroy = rows.size();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].message == WM_NCDESTROY && owned_gone == rows.size()) owned_gone = i;
+    if (rows[i].message == WM_DESTROY && i > owned_gone && owner_destroy == rows.size())
+      owner_destroy = i;
+  }
+  EXPECT_LT(owned_gone, owner_destroy);
+  EXPECT_FALSE(IsWindow(again));
+}
+
+}  // namespace

@@ -42,11 +42,12 @@ void activate(HWND h) {
 // else the most recent visible top-level.
 void on_destroyed(HWND h) {
   auto& st = state();
-  if (st.capture == h) st.capture = nullptr;
-  if (st.focus == h) st.focus = nullptr;
-  if (st.main_window == h) st.main_window = nullptr;
-  if (st.active != h) return;
   Window* w = get(h);
+  bool gone = !w || w->destroying;
+  if (st.capture == h) st.capture = nullptr;
+  if (gone && st.focus == h) st.focus = nullptr;
+  if (gone && st.main_window == h) st.main_window = nullptr;
+  if (st.active != h) return;
   HWND next = nullptr;
   if (w && w->owner && IsWindowVisible(w->owner) && !IsIconic(w->owner)) next = w->owner;
   if (!next) {
@@ -62,10 +63,20 @@ void on_destroyed(HWND h) {
   if (next) {
     activate(next);
   } else {
-    // Nothing is active any more; tell the window it lost activation.
+    // Nothing is active any more: the window hears it lost activation, then
+    // its focus.
     st.active = nullptr;
-    if (w && !w->destroying) SendMessageW(h, WM_ACTIVATE, WA_INACTIVE, 0);
-    if (st.focus && top_level_of(st.focus) == h) st.focus = nullptr;
+    bool tell = w && !w->destroying;
+    if (tell) {
+      SendMessageW(h, WM_NCACTIVATE, FALSE, 0);
+      SendMessageW(h, WM_ACTIVATE, WA_INACTIVE, 0);
+      SendMessageW(h, WM_ACTIVATEAPP, FALSE, 0);
+    }
+    if (st.focus && top_level_of(st.focus) == h) {
+      HWND f = st.focus;
+      st.focus = nullptr;
+      if (tell && get(f)) SendMessageW(f, WM_KILLFOCUS, 0, 0);
+    }
   }
 }
 

@@ -312,9 +312,9 @@ BOOL ShowWindow(HWND h, int cmd) {
     if (!get(h)) return TRUE;
     set_window_pos(h, nullptr, 0, 0, 0, 0,
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+    if (state().active == h) on_destroyed(h);
     HWND f = state().focus;
     if (f && (f == h || IsChild(h, f))) SetFocus(get(h) ? get(h)->parent : nullptr);
-    if (state().active == h) on_destroyed(h);
     return TRUE;
   }
 

@@ -251,9 +251,10 @@ BOOL DestroyWindow(HWND h) {
     if (w->has_surface) backend().surface_show(h, platform::ShowState::hidden);
   }
   // Focus and activation leave the window before it hears WM_DESTROY.
+  if (state().active == h) on_destroyed(h);
+  if (!(w = get(h))) return TRUE;
   HWND f = state().focus;
   if (f && (f == h || IsChild(h, f))) SetFocus(w->parent);
-  if (state().active == h) on_destroyed(h);
   send_destroy(h);
   free_window(h);
   return TRUE;
