@@ -1,21 +1,14 @@
 #include "aplikace.h"
 
 #include <platform/commctrl.h>
-#include <platform/commdlg.h>
 #include <platform/gdi.h>
 
+#include "frame/image_files.h"
 #include "frame/startup.h"
 #include "metaview/layout.h"
 #include "metaview/tags/list_rows.h"
 
 namespace {
-
-// The structure size of the full OPENFILENAMEW on 32-bit systems, which the
-// dialogs accept on every build.
-constexpr DWORD kOpenFileNameSize = 88;
-constexpr WCHAR kFiltr[] =
-    u"Grafické soubory\0*.bmp;*.jpg;*.tiff;*.png;*.gif;*.jpeg\0"
-    u"Všechny soubory\0*.*\0";
 
 struct Sloupec {
   const WCHAR* text;
@@ -152,15 +145,7 @@ void Aplikace::PosunSeznam(int sirka, int vyska) {
 }
 
 LRESULT Aplikace::OnOtevrit(WORD, WORD, HWND, BOOL&) {
-  OPENFILENAMEW ofn = {};
-  ofn.lStructSize = kOpenFileNameSize;
-  ofn.hwndOwner = m_hWnd;
-  ofn.lpstrFilter = kFiltr;
-  ofn.nFilterIndex = 1;
-  ofn.lpstrFile = m_cesta;
-  ofn.nMaxFile = MAX_PATH;
-  ofn.Flags = OFN_FILEMUSTEXIST;
-  if (GetOpenFileNameW(&ofn)) NactiObrazek();
+  if (frame::open_image_dialog(m_hWnd, m_cesta)) NactiObrazek();
   return 0;
 }
 

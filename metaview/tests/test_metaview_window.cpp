@@ -1,7 +1,10 @@
 // The viewer's module and main window in-process on the headless backend:
 // its class record and resources, the list along the bottom as the window is
 // resized, and the image released before GDI+ goes down.
+#include <cairo.h>
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include <platform/commctrl.h>
 #include <platform/gdi.h>
@@ -32,7 +35,17 @@ TEST(MetaviewResources, ClassRecordAndResourcesAreTheProgramsOwn) {
   for (int size : {32, 48}) {
     HICON icon = static_cast<HICON>(LoadImageW(nullptr, MAKEINTRESOURCEW(201), IMAGE_ICON, size, size, 0));
     ASSERT_NE(icon, nullptr) << size;
-    EXPECT_NE(platform::icon_surface(icon, size), nullptr);
+    cairo_surface_t* picture = platform::icon_surface(icon, size);
+    ASSERT_NE(picture, nullptr);
+    // The sky of the pictured photograph, and a transparent corner.
+    cairo_surface_flush(picture);
+    const unsigned char* data = cairo_image_surface_get_data(picture);
+    const int stride = cairo_image_surface_get_stride(picture);
+    uint32_t sky, corner;
+    std::memcpy(&sky, data + (size * 4 / 32) * stride + 4 * (size * 6 / 32), 4);
+    std::memcpy(&corner, data, 4);
+    EXPECT_EQ(sky, 0xFF78B4EBu) << size;
+    EXPECT_EQ(corner >> 24, 0u) << size;
     DestroyIcon(icon);
   }
   WCHAR title[32];
