@@ -15,7 +15,7 @@ LRESULT paint_slide(HWND window, Gdiplus::Image* image, HBRUSH background) {
   HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
   HGDIOBJ old = SelectObject(memory, bitmap);
   FillRect(memory, &client, background);
-  {
+  if (image) {
     // Default settings of a new Graphics: nothing about quality is changed.
     Gdiplus::Graphics graphics(memory);
     const UINT w = image->GetWidth(), h = image->GetHeight();

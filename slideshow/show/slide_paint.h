@@ -10,7 +10,8 @@
 namespace slideshow {
 
 // The WM_PAINT of a presentation window that holds `image` (one that failed
-// to decode has no size and paints as bare background). Result 0.
+// to decode has no size and paints as bare background; so does a null
+// image, for a show that has nothing to present yet). Result 0.
 LRESULT paint_slide(HWND window, Gdiplus::Image* image, HBRUSH background);
 
 }  // namespace slideshow

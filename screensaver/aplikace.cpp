@@ -1,0 +1,122 @@
+#include "aplikace.h"
+
+#include <platform/shell.h>
+
+#include "dlg_nastaveni.h"
+#include "frame/startup.h"
+#include "okno_hlavni.h"
+#include "okno_nahled.h"
+#include "saver/folder_value.h"
+#include "saver/mode.h"
+#include "show/settings_key.h"
+
+namespace {
+OknoHlavni okno;
+OknoNahled nahled;
+}  // namespace
+
+HRESULT Aplikace::PreMessageLoop(int /*show*/) {
+  // A running full-screen screen saver is never started twice.
+  if (FindWindowW(kTridaHlavni, nullptr)) return S_FALSE;
+  Lock();
+  if (!frame::init_common_controls()) return E_FAIL;
+  if (!frame::start_gdiplus(&m_gdiplusToken)) return E_FAIL;
+  HINSTANCE instance = _AtlBaseModule.GetModuleInstance();
+  m_velkaIkona = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_IKONA), IMAGE_ICON, 32, 32, LR_DEFAULTCOLOR));
+  m_malaIkona = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_IKONA), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
+  if (!m_velkaIkona || !m_malaIkona) return E_HANDLE;
+  screensaver::ModeChoice mode = screensaver::choose_mode(m_argumenty);
+  switch (mode.mode) {
+    case screensaver::Mode::Preview:
+      m_nahledRodic = mode.parent;
+      return Nahled();
+    case screensaver::Mode::FullScreen:
+      return CelaObrazovka();
+    case screensaver::Mode::Settings:
+      break;
+  }
+  return Nastaveni();
+}
+
+HRESULT Aplikace::Nastaveni() {
+  VychoziNastaveni();
+  try {
+    NactiNastaveni();
+  } catch (const CAtlException&) {
+    // The dialog opens on what could be read; OK writes all three values
+    // again, each in its own type, so a bad value gets repaired, never spread.
+  }
+  HRESULT result = S_FALSE;
+  {
+    DlgNastaveni dialog;
+    dialog.DoModal(GetActiveWindow());
+    if (FAILED(dialog.m_chybaUlozeni)) result = dialog.m_chybaUlozeni;
+  }
+  DestroyIcon(m_velkaIkona);
+  DestroyIcon(m_malaIkona);
+  m_velkaIkona = m_malaIkona = nullptr;
+  return result;
+}
+
+HRESULT Aplikace::Nahled() {
+  try {
+    VychoziNastaveni();
+    NactiNastaveni();
+    nahled.Vytvor(m_nahledRodic);
+    return S_OK;
+  } catch (const CAtlException&) {
+    return S_FALSE;
+  }
+}
+
+HRESULT Aplikace::CelaObrazovka() {
+  try {
+    VychoziNastaveni();
+    NactiNastaveni();
+    ShowCursor(FALSE);
+    okno.Vytvor();
+    return S_OK;
+  } catch (const CAtlException&) {
+    ShowCursor(TRUE);
+    return S_FALSE;
+  }
+}
+
+HRESULT Aplikace::PostMessageLoop() {
+  ShowCursor(TRUE);
+  okno.UvolniObrazek();
+  nahled.UvolniObrazek();
+  if (m_gdiplusToken) {
+    Gdiplus::GdiplusShutdown(m_gdiplusToken);
+    m_gdiplusToken = 0;
+  }
+  if (m_velkaIkona) DestroyIcon(m_velkaIkona);
+  if (m_malaIkona) DestroyIcon(m_malaIkona);
+  m_velkaIkona = m_malaIkona = nullptr;
+  Unlock();
+  return S_OK;
+}
+
+void Aplikace::VychoziNastaveni() {
+  m_barvaPozadi = GetSysColor(COLOR_BACKGROUND);
+  m_interval = 5;
+  WCHAR obrazky[MAX_PATH] = {};
+  SHGetFolderPathW(nullptr, CSIDL_MYPICTURES, nullptr, SHGFP_TYPE_CURRENT, obrazky);
+  m_slozka = obrazky;
+}
+
+void Aplikace::NactiNastaveni() {
+  slideshow::SettingsKey klic(kKlicNastaveni);
+  klic.ReadDword(u"barvaPozadi", &m_barvaPozadi);
+  klic.ReadDword(u"interval", &m_interval);
+  screensaver::read_folder(klic, u"slozka", &m_slozka);
+  klic.Close();
+}
+
+void Aplikace::UlozNastaveni() {
+  slideshow::SettingsKey klic(kKlicNastaveni);
+  klic.WriteDword(u"barvaPozadi", m_barvaPozadi);
+  klic.WriteDword(u"interval", m_interval);
+  screensaver::write_folder(klic, u"slozka", m_slozka);
+  klic.Close();
+}

@@ -1,0 +1,52 @@
+#include "dlg_nastaveni.h"
+
+#include <vector>
+
+#include "aplikace.h"
+#include "frame/image_files.h"
+#include "show/colour_choice.h"
+
+LRESULT DlgNastaveni::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&) {
+  SetIcon(aplikace.m_velkaIkona, TRUE);
+  SetIcon(aplikace.m_malaIkona, FALSE);
+  CString titulek;
+  titulek.LoadString(IDS_TITULEK);
+  titulek += u" - Nastavení";
+  SetWindowText(titulek);
+  SetDlgItemText(IDC_SLOZKA, aplikace.m_slozka);
+  SetDlgItemInt(IDC_INTERVAL, aplikace.m_interval, TRUE);
+  return TRUE;
+}
+
+LRESULT DlgNastaveni::OnOK(WORD, WORD, HWND, BOOL&) {
+  HWND slozka = GetDlgItem(IDC_SLOZKA);
+  std::vector<WCHAR> text(static_cast<size_t>(::GetWindowTextLengthW(slozka)) + 1, 0);
+  ::GetWindowTextW(slozka, text.data(), static_cast<int>(text.size()));
+  aplikace.m_slozka = text.data();
+  BOOL platne = FALSE;
+  UINT interval = GetDlgItemInt(IDC_INTERVAL, &platne, FALSE);
+  if (platne && interval >= 1 && interval <= 999) aplikace.m_interval = interval;
+  try {
+    aplikace.UlozNastaveni();
+  } catch (const CAtlException& e) {
+    // Not thrown through the dialog manager; the start-up reports it.
+    m_chybaUlozeni = e.m_hr;
+  }
+  EndDialog(IDOK);
+  return 0;
+}
+
+LRESULT DlgNastaveni::OnCancel(WORD, WORD, HWND, BOOL&) {
+  EndDialog(IDCANCEL);
+  return 0;
+}
+
+LRESULT DlgNastaveni::OnVybratSlozku(WORD, WORD, HWND, BOOL&) {
+  frame::pick_folder_for_edit(m_hWnd, IDC_SLOZKA, frame::kBrowseStyleNewDialog);
+  return 0;
+}
+
+LRESULT DlgNastaveni::OnVybratBarvu(WORD, WORD, HWND, BOOL&) {
+  slideshow::choose_colour(m_hWnd, &aplikace.m_barvaPozadi);
+  return 0;
+}
