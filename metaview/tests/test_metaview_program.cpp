@@ -107,7 +107,7 @@ TEST_F(MetaviewProgram, JpegTaggedByExiftoolListsItsRowsInTheFilesOrder) {
                           "'-ThumbnailImage<=" + file("thumb.jpg") + "' '" + file("photo.jpg") + "'";
   ASSERT_EQ(std::system(tag.c_str()), 0) << tag;
 
-  run(open("photo.jpg") + dump("rows.txt") + shot("photo_shot.png"));
+  run(open("photo.jpg") + dump("rows.txt") + shot("photo_shot.png") + open("photo.jpg") + dump("again.txt"));
   const std::vector<std::string> want = {
       "Popis obrázku\tHrad nad řekou",
       "Fotoaparát\tModel X",
@@ -129,6 +129,8 @@ TEST_F(MetaviewProgram, JpegTaggedByExiftoolListsItsRowsInTheFilesOrder) {
       "Šířka náhledu\t160",
   };
   EXPECT_EQ(rows("rows.txt"), want);
+  // Opened again, the rows replace the old ones.
+  EXPECT_EQ(rows("again.txt"), want);
   // The photograph itself is shown too (JPEG: within a few levels).
   EXPECT_EQ(picture("photo_shot.png").count(82, 10, 320, 240, kRed, 6), 320 * 240);
 }
@@ -136,9 +138,15 @@ TEST_F(MetaviewProgram, JpegTaggedByExiftoolListsItsRowsInTheFilesOrder) {
 TEST_F(MetaviewProgram, ImagesWithoutExifShowThePictureAndNoRows) {
   solid("plain.jpg", 320, 240, kGreen);
   solid("plain.png", 320, 240, kBlue);
+  // A tagged photograph whose metadata another program stripped again.
+  solid("stripped.jpg", 320, 240, kRed);
+  const std::string strip = "exiftool -q -overwrite_original -Model=Kamera '" + file("stripped.jpg") +
+                            "' && exiftool -q -overwrite_original -all= '" + file("stripped.jpg") + "'";
+  ASSERT_EQ(std::system(strip.c_str()), 0) << strip;
   run(open("plain.jpg") + dump("jpeg.txt") + shot("jpeg.png") + open("plain.png") + dump("png.txt") +
-      shot("png.png"));
+      shot("png.png") + open("stripped.jpg") + dump("stripped.txt"));
   EXPECT_TRUE(rows("jpeg.txt").empty());
+  EXPECT_TRUE(rows("stripped.txt").empty());
   EXPECT_EQ(picture("jpeg.png").count(82, 10, 320, 240, kGreen, 6), 320 * 240);
   EXPECT_TRUE(rows("png.txt").empty());
   EXPECT_EQ(picture("png.png").count(82, 10, 320, 240, kBlue), 320 * 240);
