@@ -9,7 +9,7 @@ packages=(
   libgtk-3-dev libcairo2-dev libpango1.0-dev
   libjpeg62-turbo-dev libpng-dev libgif-dev libtiff-dev libexiv2-dev
   libx11-dev libxext-dev libxrandr-dev libxss-dev
-  fonts-dejavu-core fonts-liberation2 fonts-comic-neue fontconfig
+  fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-comic-neue fontconfig
   xvfb xauth xdotool x11-utils imagemagick
   openbox libxfixes-dev
   libimage-exiftool-perl libjpeg-turbo-progs
