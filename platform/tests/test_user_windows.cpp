@@ -476,3 +476,22 @@ TEST_F(UserWindows, DisplayModesListAndChange) {
 }
 
 }  // namespace
+
+#include "backend/headless/driver.h"
+
+namespace {
+
+// A pop-up tool window of no size, only ever minimised, is the main window
+// all the same (the tray program's).
+TEST_F(UserWindows, MinimisedPopupIsTheMainWindow) {
+  HWND dummy = make_window(WS_POPUP);  // created first, never shown
+  HWND h = make_window(WS_POPUP, 0, 0, WS_EX_TOOLWINDOW);
+  SendMessageW(h, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_TRUE(IsIconic(h));
+  EXPECT_EQ(platform::driver::main_window(), h);
+  EXPECT_NE(platform::driver::main_window(), dummy);
+  DestroyWindow(h);
+  EXPECT_EQ(platform::driver::main_window(), dummy);  // the first window left
+}
+
+}  // namespace

@@ -38,8 +38,8 @@ void activate(HWND h) {
   SendMessageW(h, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(old));
 }
 
-// The window leaves: the next window to activate is its owner when shown,
-// else the most recent visible top-level.
+// The window leaves (destroyed, hidden or minimised): the next window to
+// activate is its owner when shown, else the most recent visible top-level.
 void on_destroyed(HWND h) {
   auto& st = state();
   Window* w = get(h);

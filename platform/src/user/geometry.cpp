@@ -329,6 +329,7 @@ BOOL ShowWindow(HWND h, int cmd) {
     SendMessageW(h, WM_SHOWWINDOW, TRUE, 0);
     if (!(w = get(h))) return FALSE;
   }
+  if (top && !get(state().main_window) && !is_dialog_window(h)) state().main_window = h;
   if (minimize && !(w->style & WS_MINIMIZE)) {
     w->style = (w->style | WS_MINIMIZE) & ~WS_MAXIMIZE;
     set_window_pos(h, nullptr, 0, 0, 0, 0,
@@ -367,8 +368,6 @@ BOOL ShowWindow(HWND h, int cmd) {
   UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW;
   if (no_activate || !top) flags |= SWP_NOACTIVATE;
   set_window_pos(h, nullptr, 0, 0, 0, 0, flags);
-  if (!(w = get(h))) return was_visible;
-  if (top && !state().main_window && !is_dialog_window(h)) state().main_window = h;
   return was_visible;
 }
 
