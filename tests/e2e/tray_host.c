@@ -2,7 +2,8 @@
  * docks the icons that ask (the XEmbed tray protocol) side by side in a strip
  * at the top-left corner of the screen, and prints for each
  *   icon X Y W H
- * (its place in root coordinates) once it is shown. Runs until killed. */
+ * (its place in root coordinates) once it is shown. The strip's own window
+ * id comes first, as "strip ID" (decimal). Runs until killed. */
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -56,6 +57,7 @@ int main(void) {
   ev.xclient.data.l[2] = (long)strip;
   XSendEvent(dpy, root, False, StructureNotifyMask, &ev);
   XFlush(dpy);
+  printf("strip %lu\n", (unsigned long)strip);
   printf("tray ready\n");
 
   int docked = 0;

@@ -32,6 +32,10 @@ struct SurfaceInfo {
   DWORD ex_style = 0;
   HWND owner = nullptr;
   std::u16string title;
+  // A window of another program to show this one inside, at `client`
+  // relative to that window's client area (a screen saver's preview); 0 for
+  // an ordinary top-level surface. See foreign_window.
+  uintptr_t foreign_parent = 0;
 };
 
 enum class ShowState { hidden, normal, minimized, maximized };
@@ -127,6 +131,11 @@ class Backend {
   virtual void present(HWND, cairo_surface_t* /*client*/, const RECT& /*dirty*/) {}
   virtual void set_cursor_visible(bool) {}
   virtual void set_cursor_pos(POINT) {}
+  // A window of another program named by its native id (a screen saver's
+  // "/p" argument): false when there is none; else its client area, in its
+  // own coordinates. When it goes away, the surface shown inside it gets
+  // input::close.
+  virtual bool foreign_window(uintptr_t /*id*/, RECT* /*client*/) { return false; }
   // Where the pointer is on the screen now, also outside the program's
   // windows; false when the backend cannot tell.
   virtual bool cursor_pos(POINT*) { return false; }

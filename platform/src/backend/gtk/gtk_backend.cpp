@@ -27,6 +27,7 @@ GtkBackend::GtkBackend() = default;
 GtkBackend::~GtkBackend() {
   for (auto& [h, s] : surfaces_) peers_.destroy_all_of(h);
   surfaces_.clear();
+  embedded_.clear();
   while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
 }
 
@@ -41,6 +42,17 @@ GtkWindow* GtkBackend::gtk_window_of(HWND h) {
 }
 
 bool GtkBackend::surface_create(HWND h, const SurfaceInfo& info) {
+  if (info.foreign_parent) {
+    const RECT& c = info.client;
+    auto e = x11::Embedded::create(info.foreign_parent, c.left, c.top, c.right - c.left,
+                                   c.bottom - c.top, [this, h] {
+                                     input::close(h);
+                                     input_arrived();
+                                   });
+    if (!e) return false;
+    embedded_[h] = std::move(e);
+    return true;
+  }
   surfaces_[h] = std::make_unique<Surface>(*this, h, info);
   return true;
 }
@@ -48,13 +60,26 @@ bool GtkBackend::surface_create(HWND h, const SurfaceInfo& info) {
 void GtkBackend::surface_destroy(HWND h) {
   peers_.destroy_all_of(h);
   surfaces_.erase(h);
+  embedded_.erase(h);
 }
 
 void GtkBackend::surface_set_rect(HWND h, const RECT& outer, const RECT& client) {
   if (Surface* s = surface(h)) s->set_rect(outer, client);
+  if (auto it = embedded_.find(h); it != embedded_.end())
+    it->second->move_resize(client.left, client.top, client.right - client.left,
+                            client.bottom - client.top);
 }
 void GtkBackend::surface_show(HWND h, ShowState state) {
   if (Surface* s = surface(h)) s->show(state);
+  if (auto it = embedded_.find(h); it != embedded_.end())
+    it->second->show(state != ShowState::hidden && state != ShowState::minimized);
+}
+
+bool GtkBackend::foreign_window(uintptr_t id, RECT* client) {
+  int w, h;
+  if (!x11::foreign_size(id, &w, &h)) return false;
+  if (client) *client = {0, 0, w, h};
+  return true;
 }
 void GtkBackend::surface_set_title(HWND h, const std::u16string& title) {
   if (Surface* s = surface(h)) s->set_title(title);
@@ -76,6 +101,14 @@ void GtkBackend::surface_enable(HWND h, bool on) {
 }
 void GtkBackend::present(HWND h, cairo_surface_t* client, const RECT& dirty) {
   if (Surface* s = surface(h)) s->present(client, dirty);
+  auto it = embedded_.find(h);
+  if (it != embedded_.end() && client && cairo_surface_get_type(client) == CAIRO_SURFACE_TYPE_IMAGE &&
+      cairo_image_surface_get_format(client) == CAIRO_FORMAT_RGB24) {
+    cairo_surface_flush(client);
+    it->second->present(cairo_image_surface_get_data(client), cairo_image_surface_get_width(client),
+                        cairo_image_surface_get_height(client),
+                        cairo_image_surface_get_stride(client));
+  }
 }
 
 void GtkBackend::set_cursor_visible(bool visible) {

@@ -11,6 +11,7 @@
 #include "backend/gtk/gtk_peers.h"
 #include "backend/gtk/gtk_surface.h"
 #include "backend/gtk/gtk_tray.h"
+#include "backend/gtk/gtk_x11.h"
 
 namespace platform::gtk {
 
@@ -34,6 +35,7 @@ class GtkBackend : public Backend {
   void set_cursor_visible(bool) override;
   void set_cursor_pos(POINT) override;
   bool cursor_pos(POINT*) override;
+  bool foreign_window(uintptr_t id, RECT* client) override;
 
   bool peer_create(const ControlPeerInfo& info) override { return peers_.create(info); }
   void peer_destroy(HWND control) override { peers_.destroy(control); }
@@ -89,6 +91,8 @@ class GtkBackend : public Backend {
 
  private:
   std::map<HWND, std::unique_ptr<Surface>> surfaces_;
+  // Surfaces shown inside another program's window.
+  std::map<HWND, std::unique_ptr<x11::Embedded>> embedded_;
   Peers peers_{*this};
   Tray tray_{*this};
   bool input_arrived_ = false;

@@ -192,3 +192,125 @@ bool force_power_level(int state) {
 }
 
 }  // namespace platform::gtk::x11
+
+namespace platform::gtk::x11 {
+namespace {
+
+// Runs `f` with X errors trapped: the other program's window may vanish at
+// any moment. True when no error came.
+template <typename F>
+bool trapped(F f) {
+  GdkDisplay* d = gdk_display_get_default();
+  gdk_x11_display_error_trap_push(d);
+  f();
+  return gdk_x11_display_error_trap_pop(d) == 0;
+}
+
+}  // namespace
+
+bool foreign_size(unsigned long id, int* width, int* height) {
+  Display* x = x_display();
+  if (!x || !id) return false;
+  XWindowAttributes a{};
+  Status got = 0;
+  bool ok = trapped([&] { got = XGetWindowAttributes(x, static_cast<Window>(id), &a); });
+  if (!ok || !got) return false;
+  *width = a.width;
+  *height = a.height;
+  return true;
+}
+
+std::unique_ptr<Embedded> Embedded::create(unsigned long parent, int x, int y, int width,
+                                           int height, std::function<void()> gone) {
+  Display* d = x_display();
+  int w, h;
+  if (!d || !foreign_size(parent, &w, &h)) return nullptr;
+  std::unique_ptr<Embedded> e(new Embedded);
+  e->parent_ = parent;
+  e->width_ = std::max(1, width);
+  e->height_ = std::max(1, height);
+  e->gone_ = std::move(gone);
+  bool ok = trapped([&] {
+    e->window_ = XCreateSimpleWindow(d, static_cast<Window>(parent), x, y, e->width_, e->height_, 0,
+                                     0, 0);
+    XSelectInput(d, e->window_, ExposureMask | StructureNotifyMask);
+    XSync(d, False);
+  });
+  if (!ok || !e->window_) return nullptr;
+  // Our window's events arrive on GDK's connection, for a window GDK does
+  // not know: a filter of all events sees them.
+  gdk_window_add_filter(nullptr, reinterpret_cast<GdkFilterFunc>(&Embedded::filter), e.get());
+  return e;
+}
+
+Embedded::~Embedded() {
+  gdk_window_remove_filter(nullptr, reinterpret_cast<GdkFilterFunc>(&Embedded::filter), this);
+  if (Display* d = x_display(); d && alive_) trapped([&] {
+      XDestroyWindow(d, window_);
+      XSync(d, False);
+    });
+}
+
+void Embedded::move_resize(int x, int y, int width, int height) {
+  Display* d = x_display();
+  if (!d || !alive_) return;
+  width_ = std::max(1, width);
+  height_ = std::max(1, height);
+  trapped([&] { XMoveResizeWindow(d, window_, x, y, width_, height_); });
+}
+
+void Embedded::show(bool visible) {
+  Display* d = x_display();
+  if (!d || !alive_) return;
+  trapped([&] {
+    if (visible)
+      XMapRaised(d, window_);
+    else
+      XUnmapWindow(d, window_);
+    XFlush(d);
+  });
+}
+
+void Embedded::present(const unsigned char* pixels, int width, int height, int stride) {
+  picture_w_ = width;
+  picture_h_ = height;
+  picture_.resize(static_cast<size_t>(width) * height * 4);
+  for (int row = 0; row < height; ++row)
+    std::copy_n(pixels + static_cast<size_t>(row) * stride, static_cast<size_t>(width) * 4,
+                picture_.data() + static_cast<size_t>(row) * width * 4);
+  draw();
+}
+
+void Embedded::draw() {
+  Display* d = x_display();
+  if (!d || !alive_ || picture_.empty()) return;
+  // RGB24 is what a 24-bit TrueColor visual stores in 32-bit pixels.
+  Visual* visual = DefaultVisual(d, DefaultScreen(d));
+  if (DefaultDepth(d, DefaultScreen(d)) != 24) return;
+  trapped([&] {
+    XImage* img = XCreateImage(d, visual, 24, ZPixmap, 0, reinterpret_cast<char*>(picture_.data()),
+                               picture_w_, picture_h_, 32, picture_w_ * 4);
+    if (!img) return;
+    img->byte_order = LSBFirst;
+    GC gc = XCreateGC(d, window_, 0, nullptr);
+    XPutImage(d, window_, gc, img, 0, 0, 0, 0, picture_w_, picture_h_);
+    XFreeGC(d, gc);
+    img->data = nullptr;  // ours, not the image's
+    XDestroyImage(img);
+    XFlush(d);
+  });
+}
+
+int Embedded::filter(void* xevent, void*, void* data) {
+  auto* e = static_cast<Embedded*>(data);
+  auto* ev = static_cast<XEvent*>(xevent);
+  if (ev->xany.window != e->window_) return GDK_FILTER_CONTINUE;
+  if (ev->type == Expose && ev->xexpose.count == 0) e->draw();
+  if (ev->type == DestroyNotify && e->alive_) {
+    e->alive_ = false;
+    if (e->gone_) e->gone_();
+  }
+  return GDK_FILTER_REMOVE;
+}
+
+}  // namespace platform::gtk::x11

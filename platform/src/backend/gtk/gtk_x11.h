@@ -3,6 +3,8 @@
 // call reports failure on a display that is not X11.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace platform::gtk::x11 {
@@ -33,5 +35,35 @@ bool power_saving_enabled(bool* enabled);
 bool set_power_saving_enabled(bool on);
 // -1 on, 1 low power, 2 off.
 bool force_power_level(int state);
+
+// A window of another program: its client size; false when it does not exist.
+bool foreign_size(unsigned long id, int* width, int* height);
+
+// A plain X window of ours inside a window of another program, showing an
+// RGB24 picture (a screen saver's preview). `gone` runs once when the other
+// program's window (and with it ours) is destroyed.
+class Embedded {
+ public:
+  static std::unique_ptr<Embedded> create(unsigned long parent, int x, int y, int width,
+                                          int height, std::function<void()> gone);
+  ~Embedded();
+  void move_resize(int x, int y, int width, int height);
+  void show(bool visible);
+  // Copies the picture (CAIRO_FORMAT_RGB24 pixels, `stride` bytes a row) and
+  // shows it.
+  void present(const unsigned char* pixels, int width, int height, int stride);
+
+ private:
+  Embedded() = default;
+  static int filter(void* xevent, void* event, void* data);
+  void draw();
+
+  unsigned long parent_ = 0, window_ = 0;
+  int width_ = 0, height_ = 0;
+  std::vector<unsigned char> picture_;
+  int picture_w_ = 0, picture_h_ = 0;
+  bool alive_ = true;
+  std::function<void()> gone_;
+};
 
 }  // namespace platform::gtk::x11
