@@ -169,8 +169,16 @@ void execute(const script::Step& s) {
                  reinterpret_cast<LPARAM>(text.c_str()));
   } else if (v == "check") {
     HWND c = control(s, static_cast<int>(num(s.args[0])));
-    SendMessageW(c, kBmSetCheck, s.args[1] == "1" ? 1 : 0, 0);
-    notify_parent(c, kBnClicked);
+    user::Window* w = user::get(c);
+    constexpr DWORD kAutoRadio = 9;  // BS_AUTORADIOBUTTON
+    if (s.args[1] == "1" && user::same_name(w->cls->name, u"Button") &&
+        (w->style & 0x0F) == kAutoRadio) {
+      // Its group follows only a click.
+      PostMessageW(c, kBmClick, 0, 0);
+    } else {
+      SendMessageW(c, kBmSetCheck, s.args[1] == "1" ? 1 : 0, 0);
+      notify_parent(c, kBnClicked);
+    }
   } else if (v == "select") {
     HWND c = control(s, static_cast<int>(num(s.args[0])));
     WPARAM index = static_cast<WPARAM>(num(s.args[1]));

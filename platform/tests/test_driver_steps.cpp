@@ -1,0 +1,81 @@
+// Script steps against the real controls, in-process: the driver runs while
+// this test's message loop waits.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include <platform/user.h>
+
+#include "backend/headless/driver.h"
+#include "backend/headless/dump.h"
+#include "backend/headless/headless_backend.h"
+#include "controls/system_classes.h"
+
+namespace {
+
+constexpr DWORD kAutoRadio = 9;
+
+std::vector<WPARAM> commands;
+
+LRESULT CALLBACK host_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_DESTROY) PostQuitMessage(0);
+  if (m == WM_COMMAND) commands.push_back(wp);
+  return DefWindowProcW(h, m, wp, lp);
+}
+
+// `check` on a check box sets it and tells the parent; on an automatic radio
+// button it clicks it.
+TEST(DriverSteps, CheckSetsTheStateAndTellsTheParent) {
+  commands.clear();
+  auto b = std::make_unique<platform::HeadlessBackend>();
+  b->set_fault_handler([](const std::string& m) { ADD_FAILURE() << m; });
+  platform::set_backend(std::move(b));
+  ASSERT_TRUE(platform::controls::register_system_classes());
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = host_proc;
+  wc.lpszClassName = u"RadioHost";
+  RegisterClassExW(&wc);
+  HWND host = CreateWindowExW(0, u"RadioHost", u"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
+                              200, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(host, nullptr);
+  HWND one = CreateWindowExW(0, u"Button", u"One", WS_CHILD | WS_VISIBLE | WS_GROUP | kAutoRadio,
+                             10, 10, 100, 20, host, reinterpret_cast<HMENU>(11), nullptr, nullptr);
+  constexpr DWORD kAutoCheckBox = 3;
+  HWND two = CreateWindowExW(0, u"Button", u"Two", WS_CHILD | WS_VISIBLE | WS_GROUP | kAutoCheckBox,
+                             10, 40, 100, 20, host, reinterpret_cast<HMENU>(12), nullptr, nullptr);
+  ASSERT_TRUE(one && two);
+  std::string path = ::testing::TempDir() + "radio_dump.txt";
+  std::vector<platform::script::Step> steps;
+  std::string error;
+  ASSERT_TRUE(platform::script::parse("check 11 1\ncheck 12 1\ncheck 12 0\ncheck 12 1\ndump " + path + "\n", &steps,
+                                      &error))
+      << error;
+  platform::driver::start(std::move(steps));
+  MSG m;
+  while (GetMessageW(&m, nullptr, 0, 0) > 0) {
+    TranslateMessage(&m);
+    DispatchMessageW(&m);
+  }
+  EXPECT_EQ(platform::driver::finish(), 0u);
+  std::ifstream f(path);
+  std::string dump((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  EXPECT_NE(dump.find("text=\"One\" "), std::string::npos) << dump;
+  EXPECT_NE(dump.find("id=11 text=\"One\""), std::string::npos) << dump;
+  size_t a = dump.find("id=11"), b2 = dump.find("id=12");
+  ASSERT_NE(a, std::string::npos);
+  ASSERT_NE(b2, std::string::npos);
+  std::string line_one = dump.substr(a, dump.find('\n', a) - a);
+  std::string line_two = dump.substr(b2, dump.find('\n', b2) - b2);
+  EXPECT_NE(line_one.find("checked=1"), std::string::npos) << line_one;
+  EXPECT_NE(line_two.find("checked=1"), std::string::npos) << line_two;
+  // Every step told the parent BN_CLICKED (0) once.
+  std::vector<WPARAM> expected = {MAKEWPARAM(11, 0), MAKEWPARAM(12, 0), MAKEWPARAM(12, 0),
+                                  MAKEWPARAM(12, 0)};
+  EXPECT_EQ(commands, expected);
+  EXPECT_FALSE(IsWindow(host));
+  platform::set_backend(platform::create_headless_backend());
+}
+
+}  // namespace
