@@ -79,3 +79,58 @@ TEST(DriverSteps, CheckSetsTheStateAndTellsTheParent) {
 }
 
 }  // namespace
+
+namespace {
+
+// `type` leaves the text in an edit control, which tells its parent
+// EN_CHANGE; `select` on a list box sets the selection and tells
+// LBN_SELCHANGE.
+TEST(DriverSteps, TypeAndSelectReachTheControls) {
+  auto b = std::make_unique<platform::HeadlessBackend>();
+  b->set_fault_handler([](const std::string& m) { ADD_FAILURE() << m; });
+  platform::set_backend(std::move(b));
+  ASSERT_TRUE(platform::controls::register_system_classes());
+  commands.clear();
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = host_proc;
+  wc.lpszClassName = u"TypeHost";
+  RegisterClassExW(&wc);
+  HWND host = CreateWindowExW(0, u"TypeHost", u"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
+                              200, nullptr, nullptr, nullptr, nullptr);
+  HWND edit = CreateWindowExW(0, u"Edit", u"", WS_CHILD | WS_VISIBLE, 10, 10, 100, 20, host,
+                              reinterpret_cast<HMENU>(21), nullptr, nullptr);
+  HWND list = CreateWindowExW(0, u"ListBox", u"", WS_CHILD | WS_VISIBLE, 10, 40, 100, 80, host,
+                              reinterpret_cast<HMENU>(22), nullptr, nullptr);
+  ASSERT_TRUE(edit && list);
+  for (const char16_t* t : {u"a", u"b", u"c"})
+    SendMessageW(list, 0x0180 /* LB_ADDSTRING */, 0, reinterpret_cast<LPARAM>(t));
+  std::vector<platform::script::Step> steps;
+  std::string error;
+  ASSERT_TRUE(platform::script::parse("type 21 Žluťoučký kůň  \nselect 22 2\n", &steps, &error))
+      << error;
+  platform::driver::start(std::move(steps));
+  MSG m;
+  WCHAR text[64] = {};
+  LRESULT selected = -1;
+  while (GetMessageW(&m, nullptr, 0, 0) > 0) {
+    if (m.message == WM_CLOSE && m.hwnd == host) {
+      GetWindowTextW(edit, text, 64);
+      selected = SendMessageW(list, 0x0188 /* LB_GETCURSEL */, 0, 0);
+    }
+    TranslateMessage(&m);
+    DispatchMessageW(&m);
+  }
+  EXPECT_EQ(std::u16string(text), u"Žluťoučký kůň  ");  // the rest of the line, as it stands
+  EXPECT_EQ(selected, 2);
+  bool changed = false, selchange = false;
+  for (WPARAM c : commands) {
+    changed |= c == MAKEWPARAM(21, 0x0300 /* EN_CHANGE */);
+    selchange |= c == MAKEWPARAM(22, 1 /* LBN_SELCHANGE */);
+  }
+  EXPECT_TRUE(changed);
+  EXPECT_TRUE(selchange);
+  platform::set_backend(platform::create_headless_backend());
+}
+
+}  // namespace
