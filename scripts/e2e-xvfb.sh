@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Runs one command on a private X server (Xvfb) and always tears it down:
-#   scripts/e2e-xvfb.sh [--wm] [--size WxH] -- COMMAND [ARGS...]
+#   scripts/e2e-xvfb.sh [--wm] [--margins T,B,L,R] [--size WxH] -- COMMAND [ARGS...]
 # --wm starts a plain window manager (openbox) first, for decorations, focus and
-# the work-area hint. The command sees DISPLAY, E2E_ARTIFACTS (a folder for its
+# the work-area hint; --margins keeps screen edges out of its work area (as
+# panels would), and implies --wm. The command sees DISPLAY, E2E_ARTIFACTS (a folder for its
 # screenshots and logs, kept after the run) and E2E_TMP (removed after the run).
 # Exit code: the command's; 77 (skip) only when Xvfb itself is missing.
 set -uo pipefail
 
 wm=0
+margins=""
 size=1024x768
 while [ $# -gt 0 ]; do
   case "$1" in
     --wm) wm=1; shift ;;
+    --margins) wm=1; margins=$2; shift 2 ;;
     --size) size=$2; shift 2 ;;
     --) shift; break ;;
     *) break ;;
@@ -82,7 +85,18 @@ if [ "$wm" = 1 ]; then
     echo "FAIL: openbox is not installed (scripts/install-deps.sh installs it)" >&2
     exit 1
   fi
-  openbox --sm-disable >"$E2E_ARTIFACTS/wm.log" 2>&1 &
+  config=()
+  if [ -n "$margins" ]; then
+    IFS=, read -r m_top m_bottom m_left m_right <<<"$margins"
+    cat >"$E2E_TMP/openbox.xml" <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <margins><top>$m_top</top><bottom>$m_bottom</bottom><left>$m_left</left><right>$m_right</right></margins>
+</openbox_config>
+XML
+    config=(--config-file "$E2E_TMP/openbox.xml")
+  fi
+  openbox --sm-disable "${config[@]}" >"$E2E_ARTIFACTS/wm.log" 2>&1 &
   wm_pid=$!
   for _ in $(seq 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break

@@ -1,7 +1,9 @@
 # The skeleton on a desktop: its 800 x 600 window centred on the 1024 x 768
 # screen, with the menu bar above the white client area; "&Konec" chosen with
 # the mouse ends it with exit code 0, and so do Alt+F4 and the close box.
-#   skeleton.sh wm | bare    (bare: no window manager, so no frame)
+#   skeleton.sh wm | bare | workarea
+# (bare: no window manager, so no frame; workarea: the desktop's work area is
+# (40, 60)-(1024, 748), which the window is centred in.)
 source "$PROJECT_SOURCE_DIR/scripts/e2e-lib.sh"
 mode=${1:-wm}
 program="$E2E_BIN/skeleton/skeleton"
@@ -24,14 +26,17 @@ ends_with_zero() {
 
 start menu
 shot=$(e2e_screenshot shown)
-# Centred: the outer frame's corner at ((1024 - 800) / 2, (768 - 600) / 2).
-if [ "$mode" = wm ]; then
+# Centred: the outer frame's corner at ((1024 - 800) / 2, (768 - 600) / 2) on
+# the whole screen.
+if [ "$mode" != bare ]; then
   read -r left _ top _ <<<"$(xprop -id "$ID" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')"
   frame_x=$((X - left)) frame_y=$((Y - top))
 else
   frame_x=$X frame_y=$Y
 fi
-[ "$frame_x,$frame_y" = "112,84" ] || e2e_fail "the window is at $frame_x,$frame_y, not centred"
+want="112,84"
+[ "$mode" = workarea ] && want="$(((40 + 1024) / 2 - 400)),$(((60 + 748) / 2 - 300))"
+[ "$frame_x,$frame_y" = "$want" ] || e2e_fail "the window is at $frame_x,$frame_y, not centred at $want"
 
 # The menu bar: the theme's bar colour with the dark text "Program" on it.
 bar=$(e2e_count_colour "$shot" "$X" "$Y" 200 20 246 245 244)
