@@ -81,6 +81,8 @@ void free_window(HWND h) {
   if (w->has_surface) backend().surface_destroy(h);
   if (w->parent == nullptr && w->menu && menu_exists(w->menu)) DestroyMenu(w->menu);
   release_store(*w);
+  // The parent shows without it from now on.
+  if (w->parent) mark_dirty(top_level_of(w->parent));
   unlink(*w);
   on_destroyed(h);
   state().windows.remove(h);
