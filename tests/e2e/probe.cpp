@@ -9,7 +9,8 @@
 // pop-up menu too; T starts a 100 ms timer; C prints the pointer's screen
 // position as the backend sees it; I adds a notification-area icon whose
 // callback messages are printed as "tray ID MOUSE-MESSAGE"; H hides the
-// cursor (ShowCursor(FALSE)), the next H shows it again. Its minimum tracking size is
+// cursor (ShowCursor(FALSE)), the next H shows it again; S switches the
+// screen saver over and prints "saver BEFORE AFTER set RESULT". Its minimum tracking size is
 // 300 x 200.
 #include <cstdio>
 #include <string>
@@ -93,6 +94,13 @@ LRESULT CALLBACK proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       if (msg == WM_KEYDOWN && wp == 'H') {
         say("showcursor " + num(ShowCursor(hidden)));
         hidden = !hidden;
+      }
+      if (msg == WM_KEYDOWN && wp == 'S') {
+        BOOL before = FALSE, after = FALSE;
+        SystemParametersInfoW(SPI_GETSCREENSAVEACTIVE, 0, &before, 0);
+        BOOL set = SystemParametersInfoW(SPI_SETSCREENSAVEACTIVE, !before, nullptr, 0);
+        SystemParametersInfoW(SPI_GETSCREENSAVEACTIVE, 0, &after, 0);
+        say("saver " + num(before) + " " + num(after) + " set " + num(set));
       }
       if (msg == WM_KEYDOWN && wp == 'C') {
         POINT p{};

@@ -64,6 +64,12 @@ e2e_expect probe "showcursor 0"
 sleep 0.3
 [ "$("$E2E_BIN/tests/e2e/cursor_state")" = "cursor shown" ] || e2e_fail "ShowCursor(TRUE) did not bring it back"
 
+# The screen-saver switch is the X server's: off, then on again.
+xdotool key s
+e2e_expect probe "saver 1 0 set 1"
+xdotool key s
+e2e_expect probe "saver 0 1 set 1"
+
 # A file dropped from a file manager.
 dropped="$E2E_TMP/obrázek 1.png"
 touch "$dropped"
