@@ -193,6 +193,7 @@ BOOL GetClientRect(HWND h, LPRECT out) {
     return TRUE;
   }
   Window* w = get(h);
+  if (!w && backend().foreign_window(reinterpret_cast<uintptr_t>(h), out)) return TRUE;
   if (!w) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;

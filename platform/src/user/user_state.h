@@ -89,6 +89,9 @@ struct State {
 
 State& state();
 Window* get(HWND h);  // null for unknown or destroyed windows
+// Whether `h` names a window of another program that the backend can show a
+// child in (never one of ours).
+bool is_foreign_window(HWND h);
 
 // Class lookup by name or atom; preferring one of `instance`.
 std::shared_ptr<WindowClass> find_class(LPCWSTR name, HINSTANCE instance);

@@ -18,6 +18,10 @@ Window* get(HWND h) {
   return state().windows.get(h);
 }
 
+bool is_foreign_window(HWND h) {
+  return h && h != HWND_MESSAGE && !get(h) && backend().foreign_window(reinterpret_cast<uintptr_t>(h), nullptr);
+}
+
 HWND top_level_of(HWND h) {
   Window* w = get(h);
   while (w && w->parent) {
@@ -111,11 +115,18 @@ HWND CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_name, DW
   }
   bool message_only = parent == HWND_MESSAGE;
   if (message_only) parent = nullptr;
+  // A child of another program's window (a screen saver's preview) is a
+  // top-level of ours whose surface the backend shows inside that window.
+  uintptr_t foreign = 0;
+  if (parent && !get(parent) && (style & WS_CHILD) && is_foreign_window(parent)) {
+    foreign = reinterpret_cast<uintptr_t>(parent);
+    parent = nullptr;
+  }
   if (parent && !get(parent)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
-  if ((style & WS_CHILD) && !parent) {
+  if ((style & WS_CHILD) && !parent && !foreign) {
     SetLastError(kErrorTlwWithChild);
     return nullptr;
   }
@@ -187,6 +198,7 @@ HWND CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_name, DW
     info.style = style;
     info.ex_style = ex_style;
     info.owner = owner;
+    info.foreign_parent = foreign;
     if (window_name && !IS_INTRESOURCE(window_name)) info.title = window_name;
     if (!backend().surface_create(h, info)) {
       unlink(*w);
@@ -262,7 +274,7 @@ BOOL DestroyWindow(HWND h) {
   return TRUE;
 }
 
-BOOL IsWindow(HWND h) { return get(h) != nullptr; }
+BOOL IsWindow(HWND h) { return get(h) != nullptr || is_foreign_window(h); }
 
 BOOL IsWindowVisible(HWND h) {
   Window* w = get(h);
