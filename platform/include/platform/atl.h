@@ -2,6 +2,7 @@
 #pragma once
 
 #include "atl_dialog.h"
+#include "atl_com.h"
 #include "atl_helpers.h"
 #include "atl_module.h"
 #include "atl_string.h"
