@@ -1,6 +1,8 @@
 // How long a decoded photograph takes to draw scaled into a 1920 x 1080 area
 // (as the photo viewer paints), with each interpolation mode, next to
-// ImageMagick's resize of the same picture to the same size.
+// ImageMagick's resize of the same picture to the same size; and how far the
+// default mode's draw from the bitmap's reduced copy is from shrinking the
+// full pixels.
 //
 //   bench_drawing PHOTO.jpg [repeats]
 //
@@ -12,12 +14,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <platform/gdi.h>
 #include <platform/gdiplus.h>
 #include <platform/utf.h>
+
+#include "gdi/dc_surface.h"
+#include "gdiplus/bitmap_surface.h"
+#include "gdiplus/draw_surface.h"
 
 using namespace Gdiplus;
 using Clock = std::chrono::steady_clock;
@@ -37,6 +44,48 @@ double time_command(const std::string& command) {
   int rc = std::system(command.c_str());
   double ms = ms_since(t);
   return (rc == 0) ? ms : -1;
+}
+
+// The target's pixels (premultiplied ARGB32) after one default-mode draw.
+std::vector<uint32_t> default_draw(HDC dc, const std::function<void(GpGraphics*)>& draw) {
+  GpGraphics* g = nullptr;
+  GdipCreateFromHDC(dc, &g);
+  GdipGraphicsClear(g, 0xFF000000);
+  draw(g);
+  GdipDeleteGraphics(g);
+  cairo_surface_t* s = platform::dc_surface(dc);
+  cairo_surface_flush(s);
+  const uint8_t* data = cairo_image_surface_get_data(s);
+  int stride = cairo_image_surface_get_stride(s), w = cairo_image_surface_get_width(s);
+  std::vector<uint32_t> px;
+  for (int y = 0; y < cairo_image_surface_get_height(s); ++y)
+    px.insert(px.end(), reinterpret_cast<const uint32_t*>(data + size_t(y) * stride),
+              reinterpret_cast<const uint32_t*>(data + size_t(y) * stride) + w);
+  return px;
+}
+
+// How far the default draw (from the bitmap's reduced copy) is from
+// shrinking the full pixels: the largest and the mean channel difference.
+void compare_with_full_pixels(HDC dc, int target_width, GpImage* image, int dx, int dy, int dw, int dh, int w, int h) {
+  std::vector<uint32_t> via_copy = default_draw(dc, [&](GpGraphics* g) {
+    GdipDrawImageRectRectI(g, image, dx, dy, dw, dh, 0, 0, w, h, UnitPixel, nullptr, nullptr, nullptr);
+  });
+  std::vector<uint32_t> full = default_draw(dc, [&](GpGraphics* g) {
+    GpBitmap* b = platform::image_as_bitmap(image);
+    platform::draw_surface(g, platform::bitmap_source_surface(b), dx, dy, dw, dh, 0, 0, w, h);
+  });
+  int worst = 0;
+  double sum = 0;
+  for (int y = dy; y < dy + dh; ++y)
+    for (int x = dx; x < dx + dw; ++x)
+      for (int shift = 0; shift < 32; shift += 8) {
+        size_t i = size_t(y) * target_width + x;
+        int d = std::abs(int((via_copy[i] >> shift) & 0xFF) - int((full[i] >> shift) & 0xFF));
+        worst = std::max(worst, d);
+        sum += d;
+      }
+  std::printf("  default via reduced copy against the full pixels: largest difference %d, mean %.3f (of 255)\n",
+              worst, sum / (double(dw) * dh * 4));
 }
 
 }  // namespace
@@ -90,6 +139,7 @@ int main(int argc, char** argv) {
                         {InterpolationModeHighQualityBicubic, "HighQualityBicubic"}};
   for (const Mode& m : modes) {
     std::vector<double> times;
+    double first_ms = 0;
     for (int i = 0; i <= repeats; ++i) {
       // One Graphics per paint, as the programs do.
       auto start = Clock::now();
@@ -101,11 +151,16 @@ int main(int argc, char** argv) {
       GdipDeleteGraphics(g);
       double ms = ms_since(start);
       if (s != Ok) std::fprintf(stderr, "%s: status %d\n", m.name, int(s));
-      if (i > 0) times.push_back(ms);  // the first draw also builds the bitmap's cairo view
+      // The first draw also builds the bitmap's cairo view and reduced copy.
+      if (i > 0)
+        times.push_back(ms);
+      else
+        first_ms = ms;
     }
-    std::printf("  %-24s median %7.1f ms   best %7.1f ms\n", m.name, median(times),
-                *std::min_element(times.begin(), times.end()));
+    std::printf("  %-24s median %7.1f ms   best %7.1f ms   first %7.1f ms\n", m.name, median(times),
+                *std::min_element(times.begin(), times.end()), first_ms);
   }
+  compare_with_full_pixels(dc, W, image, dx, dy, dw, dh, int(w), int(h));
   SelectObject(dc, old);
   DeleteObject(target);
   DeleteDC(dc);

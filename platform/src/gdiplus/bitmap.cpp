@@ -31,6 +31,7 @@ GpImage::~GpImage() {
   if (wrap) cairo_surface_destroy(wrap);
   if (premul) cairo_surface_destroy(premul);
   if (drawing && drawing != wrap) cairo_surface_destroy(drawing);
+  platform::gdiplus::drop_reduced(this);
 }
 
 namespace platform::gdiplus {

@@ -12,6 +12,7 @@
 #include <platform/gdiplus_imaging.h>
 
 #include "codecs/codec.h"
+#include "gdiplus/bitmap_surface.h"
 
 struct GpImage {
   int width = 0, height = 0;
@@ -29,6 +30,9 @@ struct GpImage {
   cairo_surface_t* drawing = nullptr;  // what Graphics draws into
   platform::codecs::PixelBuffer drawing_memory;  // its pixels, when they were ours
   int draw_depth = 0;
+  // Reduced copies for strong downscales, premultiplied: reduced[k - 1] is
+  // 1 / 2^k of each side (see bitmap_reduced_surface); null until asked for.
+  cairo_surface_t* reduced[platform::kReducedLevels] = {};
 
   // The open pixel lock, if any.
   bool locked = false;
@@ -55,6 +59,8 @@ void release_bitmap(GpBitmap* bitmap);
 void sync_pixels(GpBitmap* bitmap);
 // Call after the pixels changed: drops cached views, recounts opaqueness.
 void pixels_changed(GpBitmap* bitmap);
+// Drops the reduced copies (they no longer show the pixels).
+void drop_reduced(GpImage* image);
 
 // The pixels as an encoder reads them (after sync_pixels).
 codecs::PixelView pixel_view(GpBitmap* bitmap);

@@ -4,6 +4,7 @@
 #include "gdiplus/bitmap_surface.h"
 
 #include "gdiplus/bitmap.h"
+#include "gdiplus/halve.h"
 
 namespace platform::gdiplus {
 namespace {
@@ -109,7 +110,15 @@ void sync_pixels(GpBitmap* b) {
   if (b->draw_depth > 0 && b->drawing) take_drawing(b, false);
 }
 
+void drop_reduced(GpImage* image) {
+  for (cairo_surface_t*& level : image->reduced) {
+    if (level) cairo_surface_destroy(level);
+    level = nullptr;
+  }
+}
+
 void pixels_changed(GpBitmap* b) {
+  drop_reduced(b);
   if (b->premul) {
     cairo_surface_destroy(b->premul);
     b->premul = nullptr;
@@ -155,9 +164,34 @@ cairo_surface_t* bitmap_source_surface(GpBitmap* bitmap) {
   return b->premul;
 }
 
+cairo_surface_t* bitmap_reduced_surface(GpBitmap* bitmap, int level) {
+  GpBitmap* b = gdiplus::live_bitmap(bitmap);
+  if (!b || level < 1 || level > kReducedLevels) return nullptr;
+  if (!b->owned || b->locked || b->draw_depth > 0) return nullptr;
+  cairo_surface_t*& kept = b->reduced[level - 1];
+  if (kept) return kept;
+  cairo_surface_t* from = level == 1 ? bitmap_source_surface(b) : bitmap_reduced_surface(b, level - 1);
+  if (!from) return nullptr;
+  int w = cairo_image_surface_get_width(from), h = cairo_image_surface_get_height(from);
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, halved_size(w), halved_size(h));
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s);
+    return nullptr;
+  }
+  cairo_surface_flush(from);
+  cairo_surface_flush(s);
+  halve_pixels(cairo_image_surface_get_data(from), w, h, cairo_image_surface_get_stride(from),
+               cairo_image_surface_get_data(s), cairo_image_surface_get_stride(s));
+  cairo_surface_mark_dirty(s);
+  kept = s;
+  return kept;
+}
+
 cairo_surface_t* bitmap_begin_draw(GpBitmap* bitmap) {
   GpBitmap* b = gdiplus::live_bitmap(bitmap);
   if (!b || b->locked) return nullptr;
+  // What is drawn from now on changes the pixels.
+  gdiplus::drop_reduced(b);
   if (b->draw_depth > 0) {
     ++b->draw_depth;
     return b->drawing;

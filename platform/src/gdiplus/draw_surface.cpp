@@ -90,6 +90,22 @@ GpStatus draw_resampled(GpGraphics* g, cairo_surface_t* source, double dx, doubl
 
 }  // namespace
 
+int reduction_level(double sw, double sh, double dw, double dh, int max_level) {
+  if (!(dw > 0) || !(dh > 0)) return 0;
+  int level = 0;
+  while (level < max_level && sw >= 2 * dw && sh >= 2 * dh) {
+    sw /= 2;
+    sh /= 2;
+    ++level;
+  }
+  return level;
+}
+
+bool shrinks_by_footprint(const GpGraphics* g) {
+  ResampleKernel kernel;
+  return wants_resampler(g->interpolation, 2, 2, kernel);
+}
+
 GpStatus draw_surface_at(GpGraphics* g, cairo_surface_t* source, int x, int y) {
   cairo_t* cr = g->cr;
   cairo_save(cr);

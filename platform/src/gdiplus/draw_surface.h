@@ -13,6 +13,17 @@ namespace platform {
 GpStatus draw_surface(GpGraphics* g, cairo_surface_t* source, double dx, double dy, double dw, double dh, double sx,
                       double sy, double sw, double sh);
 
+// How many times a source part of sw x sh pixels can be halved (up to
+// max_level) while staying at least the dw x dh destination: the reduced copy
+// a footprint filter may shrink from instead of the full pixels. 0 for none.
+int reduction_level(double sw, double sh, double dw, double dh, int max_level);
+
+// Whether the Graphics shrinks images by filtering over each destination
+// pixel's whole footprint (where a box-reduced copy of the source gives
+// the same picture); nearest neighbour and the low quality modes sample
+// points and keep their hard pixels from the full source.
+bool shrinks_by_footprint(const GpGraphics* g);
+
 // Draws `source` unscaled with its top-left pixel at (x, y).
 GpStatus draw_surface_at(GpGraphics* g, cairo_surface_t* source, int x, int y);
 
