@@ -38,6 +38,10 @@ want="112,84"
 [ "$mode" = workarea ] && want="$(((40 + 1024) / 2 - 400)),$(((60 + 748) / 2 - 300))"
 [ "$frame_x,$frame_y" = "$want" ] || e2e_fail "the window is at $frame_x,$frame_y, not centred at $want"
 
+# The class record's icon (202) reaches the desktop in its sizes.
+icons=$(xprop -id "$ID" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+[ "$icons" = "Icon (16 x 16) Icon (32 x 32) Icon (48 x 48) " ] || e2e_fail "window icons: '$icons'"
+
 # The menu bar: the theme's bar colour with the dark text "Program" on it.
 bar=$(e2e_count_colour "$shot" "$X" "$Y" 200 20 246 245 244)
 ((bar > 2000)) || e2e_fail "no menu bar at the top of the window ($bar bar pixels)"

@@ -159,6 +159,15 @@ void Surface::resize_to_client() {
 
 void Surface::show(ShowState state) {
   state_ = state;
+  if (!icon_set_ && state != ShowState::hidden) {
+    // A window without icons of its own shows its class's.
+    auto icon = [this](WPARAM which, int index) {
+      auto h = reinterpret_cast<HICON>(SendMessageW(hwnd_, WM_GETICON, which, 0));
+      return h ? h : reinterpret_cast<HICON>(GetClassLongPtrW(hwnd_, index));
+    };
+    HICON big = icon(ICON_BIG, GCLP_HICON), small = icon(ICON_SMALL, GCLP_HICONSM);
+    if (big || small) set_icon(big, small ? small : big);
+  }
   GtkWindow* w = GTK_WINDOW(window_);
   switch (state) {
     case ShowState::hidden:
@@ -192,6 +201,7 @@ void Surface::set_title(const std::u16string& title) {
 }
 
 void Surface::set_icon(HICON big, HICON small) {
+  icon_set_ = true;
   GList* list = nullptr;
   const std::pair<HICON, int> wanted[] = {{small, 16}, {big, 32}, {big, 48}};
   for (auto [icon, size] : wanted)

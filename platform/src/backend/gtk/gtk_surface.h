@@ -72,6 +72,7 @@ class Surface {
   bool enabled_ = true;
   bool fixed_size_ = false;
   bool fullscreen_ = false;
+  bool icon_set_ = false;
   std::set<UINT> keys_down_;
   // The last button press, for telling double clicks apart.
   guint last_button_ = 0;
