@@ -8,7 +8,8 @@
 // pop-up menu at the cursor), "&Konec" (exit code 0). The key M opens the
 // pop-up menu too; T starts a 100 ms timer; C prints the pointer's screen
 // position as the backend sees it; I adds a notification-area icon whose
-// callback messages are printed as "tray ID MOUSE-MESSAGE"; H hides the
+// callback messages are printed as "tray ID MOUSE-MESSAGE" (the right button
+// opens the pop-up menu at the pointer); H hides the
 // cursor (ShowCursor(FALSE)), the next H shows it again; S switches the
 // screen saver over and prints "saver BEFORE AFTER set RESULT". Its minimum tracking size is
 // 300 x 200.
@@ -133,6 +134,11 @@ LRESULT CALLBACK proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case kTrayMessage:
       say("tray " + num(static_cast<long>(wp)) + " " + num(static_cast<long>(lp)));
+      if (lp == WM_RBUTTONUP) {
+        // As a tray program does: its menu at the pointer, from the callback.
+        SetForegroundWindow(h);
+        open_popup(h);
+      }
       return 0;
     case WM_GETMINMAXINFO:
       reinterpret_cast<MINMAXINFO*>(lp)->ptMinTrackSize = {300, 200};
