@@ -14,6 +14,18 @@ ID=$(e2e_wait_window Histogram)
 sleep 0.5
 e2e_geometry "$ID"
 
+# shot_showing NAME R G B: screenshots until one shows that colour (up to 5 s);
+# prints the last one's path.
+shot_showing() {
+  local shot i
+  for ((i = 0; i < 25; i++)); do
+    shot=$(e2e_screenshot "$1")
+    [ "$(e2e_count_colour "$shot" 0 0 1024 768 "$2" "$3" "$4")" -gt 0 ] && break
+    sleep 0.2
+  done
+  echo "$shot"
+}
+
 # menu_item POPUP_X ITEM_Y: a click on the pop-up's title, then on its item.
 menu_item() {
   xdotool mousemove $((X + $1)) $((Y + 12)) click 1
@@ -30,12 +42,11 @@ sleep 1
 (
   e2e_geometry "$CHOOSER"
   xdotool mousemove $((X + 40)) $((Y + 60)) click 1
-  sleep 0.8
+  sleep 1.5
   e2e_screenshot chooser >/dev/null
   xdotool mousemove $((X + 250)) $((Y + 85)) click --repeat 2 --delay 80 1
 )
-sleep 1
-shot=$(e2e_screenshot opened)
+shot=$(shot_showing opened 200 100 50)
 
 # The histograms: 512 x 200 of teal at the bottom-left corner of the client area.
 read -r w h hx hy <<<"$(e2e_find_colour "$shot" 64 128 128)"
@@ -65,8 +76,7 @@ bar "$shot" 256 100 50 0 0 50
 
 # "&Vážený převod na stupně šedé": (30 R + 59 G + 11 B) / 100 = 124.
 menu_item $ZOBRAZIT 113
-sleep 0.5
-shot=$(e2e_screenshot grey)
+shot=$(shot_showing grey 124 124 124)
 read -r w h x2 y2 <<<"$(e2e_find_colour "$shot" 124 124 124)"
 [ "$w x $h at $x2,$y2" = "300 x 200 at $x,$y" ] || e2e_fail "the grey image is $w x $h at $x2,$y2"
 bar "$shot" 0 0 116 116 116 116
@@ -74,8 +84,7 @@ bar "$shot" 256 0 200 200 0 0
 
 # "&Histogram": recounted by plain brightness, all four at 124.
 menu_item $ZOBRAZIT 37
-sleep 0.5
-shot=$(e2e_screenshot recounted)
+shot=$(shot_showing recounted 124 0 0)
 bar "$shot" 0 0 124 124 124 124
 bar "$shot" 256 0 124 124 0 0
 bar "$shot" 0 100 124 0 124 0
@@ -83,7 +92,7 @@ bar "$shot" 256 100 124 0 0 124
 
 # "&Zavřít": only the window's background.
 menu_item $SOUBOR 62
-sleep 0.5
+sleep 1
 shot=$(e2e_screenshot closed)
 white=$(e2e_count_colour "$shot" "$X" "$hy" 512 200 255 255 255)
 [ "$white" = $((512 * 200)) ] || e2e_fail "after Zavřít only $white pixels of the histograms' place are white"

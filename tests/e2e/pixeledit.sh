@@ -17,6 +17,18 @@ ID=$(e2e_wait_window pixeledit)
 sleep 0.5
 e2e_geometry "$ID"
 
+# shot_showing NAME R G B: screenshots until one shows that colour (up to 5 s);
+# prints the last one's path.
+shot_showing() {
+  local shot i
+  for ((i = 0; i < 25; i++)); do
+    shot=$(e2e_screenshot "$1")
+    [ "$(e2e_count_colour "$shot" 0 0 1024 768 "$2" "$3" "$4")" -gt 0 ] && break
+    sleep 0.2
+  done
+  echo "$shot"
+}
+
 # menu_item POPUP_X ITEM_Y: a click on the pop-up's title, then on its item.
 menu_item() {
   xdotool mousemove $((X + $1)) $((Y + 12)) click 1
@@ -33,11 +45,10 @@ sleep 1
 (
   e2e_geometry "$CHOOSER"
   xdotool mousemove $((X + 40)) $((Y + 60)) click 1
-  sleep 0.8
+  sleep 1.5
   xdotool mousemove $((X + 250)) $((Y + 85)) click --repeat 2 --delay 80 1
 )
-sleep 1
-shot=$(e2e_screenshot opened)
+shot=$(shot_showing opened 200 100 50)
 read -r w h x y <<<"$(e2e_find_colour "$shot" 200 100 50)"
 # (The even rows span 39 of the 40.)
 [ "$w x $h" = "60 x 39" ] || e2e_fail "the image is drawn $w x $h"
@@ -45,8 +56,7 @@ read -r w h x y <<<"$(e2e_find_colour "$shot" 200 100 50)"
 
 # "N&egativ": 255 minus each channel, both stripes over the whole image.
 menu_item $UPRAVY 37
-sleep 0.5
-shot=$(e2e_screenshot negative)
+shot=$(shot_showing negative 55 155 205)
 for stripe in "55 155 205 0" "155 55 105 1"; do
   read -r r g b dy <<<"$stripe"
   read -r w h x2 y2 <<<"$(e2e_find_colour "$shot" "$r" "$g" "$b")"
@@ -58,8 +68,7 @@ done
 # "&Kostky": origins x 0 (< 30) and y 0 (< 20), one block of 32 x 32 at the
 # corner, 16 rows of each stripe: the mean rgb(105,105,155).
 menu_item $UPRAVY 87
-sleep 0.5
-shot=$(e2e_screenshot blocks)
+shot=$(shot_showing blocks 105 105 155)
 read -r w h x2 y2 <<<"$(e2e_find_colour "$shot" 105 105 155)"
 [ "$w x $h at $x2,$y2" = "32 x 32 at $x,$y" ] || e2e_fail "the block is $w x $h at $x2,$y2"
 n=$(e2e_count_colour "$shot" "$x" "$y" 32 32 105 105 155)
@@ -68,8 +77,7 @@ n=$(e2e_count_colour "$shot" "$x" "$y" 32 32 105 105 155)
 # "&Stupně šedé": (30 R + 59 G + 11 B) / 100 gives 110 in the block, 130 and
 # 90 in the stripes.
 menu_item $UPRAVY 62
-sleep 0.5
-shot=$(e2e_screenshot grey)
+shot=$(shot_showing grey 130 130 130)
 read -r w h x2 y2 <<<"$(e2e_find_colour "$shot" 130 130 130)"
 [ "$w x $h at $x2,$y2" = "60 x 39 at $x,$y" ] || e2e_fail "the grey stripes are $w x $h at $x2,$y2"
 
@@ -82,8 +90,9 @@ xdotool type --delay 40 "edited.bmp"
 sleep 0.5
 e2e_screenshot save_chooser >/dev/null
 xdotool key Return
-sleep 1
 saved="$HOME/edited.bmp"
+for ((i = 0; i < 25; i++)); do [ -s "$saved" ] && break; sleep 0.2; done
+sleep 0.2
 [ -f "$saved" ] || e2e_fail "nothing was saved as $saved"
 [ "$(head -c 2 "$saved")" = BM ] || e2e_fail "the saved file is not a BMP"
 [ "$(identify -format '%w x %h' "$saved")" = "60 x 40" ] || e2e_fail "the saved image is not 60 x 40"
