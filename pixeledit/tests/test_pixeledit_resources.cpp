@@ -1,6 +1,7 @@
 // The pixel editor's class record and resources.
 #include <gtest/gtest.h>
 
+#include <platform/embedded.h>
 #include <platform/resources.h>
 
 #include "../aplikace.h"
@@ -19,6 +20,13 @@ TEST(PixeleditResources, ClassRecordTitleAndMenuAreTheProgramsOwn) {
     HICON icon = static_cast<HICON>(LoadImageW(nullptr, MAKEINTRESOURCEW(201), IMAGE_ICON, size, size, 0));
     EXPECT_NE(icon, nullptr) << size;
     if (icon) DestroyIcon(icon);
+    // 256 colours: an 8-bit palette PNG (IHDR bit depth 8, colour type 3).
+    const std::string name = "pixeledit_" + std::to_string(size) + ".png";
+    const platform::EmbeddedFile* f = platform::find_embedded_file(name.c_str());
+    ASSERT_NE(f, nullptr) << name;
+    ASSERT_GT(f->size, 26u);
+    EXPECT_EQ(f->data[24], 8) << name;
+    EXPECT_EQ(f->data[25], 3) << name;
   }
   WCHAR title[32];
   EXPECT_EQ(LoadStringW(nullptr, 100, title, 32), 9);
