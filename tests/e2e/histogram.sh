@@ -14,6 +14,16 @@ ID=$(e2e_wait_window Histogram)
 sleep 0.5
 e2e_geometry "$ID"
 
+# find_in_client PNG R G B: e2e_find_colour within the client area only (the
+# window manager shows the program's icon in the title bar), in screen
+# coordinates.
+find_in_client() {
+  local crop="$E2E_TMP/client.png" w h x y
+  convert "$1" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$crop"
+  read -r w h x y <<<"$(e2e_find_colour "$crop" "$2" "$3" "$4")"
+  echo "$w $h $((x + X)) $((y + Y))"
+}
+
 # shot_showing NAME R G B: screenshots until one shows that colour (up to 5 s);
 # prints the last one's path.
 shot_showing() {
@@ -49,13 +59,13 @@ sleep 1
 shot=$(shot_showing opened 200 100 50)
 
 # The histograms: 512 x 200 of teal at the bottom-left corner of the client area.
-read -r w h hx hy <<<"$(e2e_find_colour "$shot" 64 128 128)"
+read -r w h hx hy <<<"$(find_in_client "$shot" 64 128 128)"
 [ "$w x $h" = "512 x 200" ] || e2e_fail "the histogram block is $w x $h"
 [ "$hx,$((hy + h))" = "$X,$((Y + HEIGHT))" ] ||
   e2e_fail "the histograms end at $hx,$((hy + h)), the client area at $X,$((Y + HEIGHT))"
 
 # The picture at natural size, centred across, above the histograms.
-read -r w h x y <<<"$(e2e_find_colour "$shot" 200 100 50)"
+read -r w h x y <<<"$(find_in_client "$shot" 200 100 50)"
 [ "$w x $h" = "300 x 200" ] || e2e_fail "the image is drawn $w x $h"
 [ "$x" = $((X + (WIDTH - 300) / 2)) ] || e2e_fail "the image is at x $x in a client area of $WIDTH at $X"
 ((y + h <= hy)) || e2e_fail "the image reaches into the histograms ($y + $h > $hy)"
@@ -77,7 +87,7 @@ bar "$shot" 256 100 50 0 0 50
 # "&Vážený převod na stupně šedé": (30 R + 59 G + 11 B) / 100 = 124.
 menu_item $ZOBRAZIT 113
 shot=$(shot_showing grey 124 124 124)
-read -r w h x2 y2 <<<"$(e2e_find_colour "$shot" 124 124 124)"
+read -r w h x2 y2 <<<"$(find_in_client "$shot" 124 124 124)"
 [ "$w x $h at $x2,$y2" = "300 x 200 at $x,$y" ] || e2e_fail "the grey image is $w x $h at $x2,$y2"
 bar "$shot" 0 0 116 116 116 116
 bar "$shot" 256 0 200 200 0 0

@@ -17,6 +17,16 @@ ID=$(e2e_wait_window pixeledit)
 sleep 0.5
 e2e_geometry "$ID"
 
+# find_in_client PNG R G B: e2e_find_colour within the client area only (the
+# window manager shows the program's icon in the title bar), in screen
+# coordinates.
+find_in_client() {
+  local crop="$E2E_TMP/client.png" w h x y
+  convert "$1" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$crop"
+  read -r w h x y <<<"$(e2e_find_colour "$crop" "$2" "$3" "$4")"
+  echo "$w $h $((x + X)) $((y + Y))"
+}
+
 # shot_showing NAME R G B: screenshots until one shows that colour (up to 5 s);
 # prints the last one's path.
 shot_showing() {
@@ -49,7 +59,7 @@ sleep 1
   xdotool mousemove $((X + 250)) $((Y + 85)) click --repeat 2 --delay 80 1
 )
 shot=$(shot_showing opened 200 100 50)
-read -r w h x y <<<"$(e2e_find_colour "$shot" 200 100 50)"
+read -r w h x y <<<"$(find_in_client "$shot" 200 100 50)"
 # (The even rows span 39 of the 40.)
 [ "$w x $h" = "60 x 39" ] || e2e_fail "the image is drawn $w x $h"
 [ "$x" = $((X + (WIDTH - 60) / 2)) ] || e2e_fail "the image is at x $x in a client area of $WIDTH at $X"
@@ -59,7 +69,7 @@ menu_item $UPRAVY 37
 shot=$(shot_showing negative 55 155 205)
 for stripe in "55 155 205 0" "155 55 105 1"; do
   read -r r g b dy <<<"$stripe"
-  read -r w h x2 y2 <<<"$(e2e_find_colour "$shot" "$r" "$g" "$b")"
+  read -r w h x2 y2 <<<"$(find_in_client "$shot" "$r" "$g" "$b")"
   [ "$w x $h at $x2,$y2" = "60 x 39 at $x,$((y + dy))" ] || e2e_fail "rgb($r,$g,$b) lies $w x $h at $x2,$y2"
   n=$(e2e_count_colour "$shot" "$x" "$y" 60 40 "$r" "$g" "$b")
   [ "$n" = 1200 ] || e2e_fail "$n pixels of rgb($r,$g,$b), not 1200"
@@ -69,7 +79,7 @@ done
 # corner, 16 rows of each stripe: the mean rgb(105,105,155).
 menu_item $UPRAVY 87
 shot=$(shot_showing blocks 105 105 155)
-read -r w h x2 y2 <<<"$(e2e_find_colour "$shot" 105 105 155)"
+read -r w h x2 y2 <<<"$(find_in_client "$shot" 105 105 155)"
 [ "$w x $h at $x2,$y2" = "32 x 32 at $x,$y" ] || e2e_fail "the block is $w x $h at $x2,$y2"
 n=$(e2e_count_colour "$shot" "$x" "$y" 32 32 105 105 155)
 [ "$n" = 1024 ] || e2e_fail "only $n pixels of the block took its mean"
@@ -78,7 +88,7 @@ n=$(e2e_count_colour "$shot" "$x" "$y" 32 32 105 105 155)
 # 90 in the stripes.
 menu_item $UPRAVY 62
 shot=$(shot_showing grey 130 130 130)
-read -r w h x2 y2 <<<"$(e2e_find_colour "$shot" 130 130 130)"
+read -r w h x2 y2 <<<"$(find_in_client "$shot" 130 130 130)"
 [ "$w x $h at $x2,$y2" = "60 x 39 at $x,$y" ] || e2e_fail "the grey stripes are $w x $h at $x2,$y2"
 
 # "&Uložit": the chooser proposes the opened name; a new one replaces it.
