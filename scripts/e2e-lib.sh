@@ -54,6 +54,22 @@ e2e_expect() {
   e2e_fail "$name did not print: $(tr '\n' '|' <<<"$want") (after line $from it printed: $(tail -n +$((from + 1)) "$file" | grep -v '^tick' | tr '\n' '|'))"
 }
 
+# e2e_wait_colour NAME R G B [SECONDS]: takes screenshots NAME.png until one
+# shows a pixel of that colour (the program has painted); prints its path.
+e2e_wait_colour() {
+  local name=$1 limit=${5:-10} i shot w h
+  for ((i = 0; i < limit * 4; i++)); do
+    shot=$(e2e_screenshot "$name") || e2e_fail "no screenshot"
+    w=$(identify -format %w "$shot") h=$(identify -format %h "$shot")
+    if [ "$(e2e_count_colour "$shot" 0 0 "$w" "$h" "$2" "$3" "$4")" -gt 0 ]; then
+      echo "$shot"
+      return 0
+    fi
+    sleep 0.25
+  done
+  e2e_fail "$name: no rgb($2,$3,$4) on the screen after ${limit}s"
+}
+
 # e2e_find_colour PNG R G B: prints "W H X Y", the bounding box of the pixels
 # of exactly that colour (not black); fails when there are none.
 e2e_find_colour() {

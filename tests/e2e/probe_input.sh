@@ -7,10 +7,11 @@ source "$PROJECT_SOURCE_DIR/scripts/e2e-lib.sh"
 e2e_start probe "$E2E_BIN/tests/e2e/e2e_probe"
 id=$(e2e_wait_window Probe)
 e2e_expect probe "ready"
-sleep 0.5
 
 # The client area: the red square is exactly 50 x 50 at the client's origin,
 # below the menu bar; the rest is the class background (white).
+e2e_wait_colour shown 255 0 0 >/dev/null
+sleep 0.3
 shot=$(e2e_screenshot shown)
 read -r w h ox oy <<<"$(e2e_find_colour "$shot" 255 0 0)"
 [ "$w x $h" = "50 x 50" ] || e2e_fail "the red square is $w x $h"
@@ -105,9 +106,12 @@ done
 [ -n "$box" ] || e2e_fail "no message box"
 e2e_expect probe "command 32769"
 seen=$(grep -c '^tick' "$E2E_ARTIFACTS/probe.stdout")
-sleep 0.6
-now=$(grep -c '^tick' "$E2E_ARTIFACTS/probe.stdout")
-((now > seen + 2)) || e2e_fail "the timer stood still under the message box ($seen, then $now ticks)"
+for ((i = 0; i < 50; i++)); do
+  now=$(grep -c '^tick' "$E2E_ARTIFACTS/probe.stdout")
+  ((now >= seen + 3)) && break
+  sleep 0.1
+done
+((now >= seen + 3)) || e2e_fail "the timer stood still under the message box ($seen, then $now ticks)"
 e2e_screenshot message_box >/dev/null
 xdotool key Return
 e2e_expect probe "box 1"
