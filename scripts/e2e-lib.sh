@@ -70,13 +70,20 @@ e2e_wait_colour() {
   e2e_fail "$name: no rgb($2,$3,$4) on the screen after ${limit}s"
 }
 
-# e2e_find_colour PNG R G B: prints "W H X Y", the bounding box of the pixels
-# of exactly that colour (not black); fails when there are none.
+# e2e_find_colour PNG R G B [X Y W H]: prints "W H X Y", the bounding box
+# (in screen coordinates) of the pixels of exactly that colour (not black),
+# looked for in the rectangle X Y W H (default: the whole screen, window
+# frames and their icons included); fails when there are none.
 e2e_find_colour() {
-  local n
-  n=$(e2e_count_colour "$1" 0 0 "$(identify -format %w "$1")" "$(identify -format %h "$1")" "$2" "$3" "$4")
-  [ "$n" -gt 0 ] || e2e_fail "no pixel of rgb($2,$3,$4) in $(basename "$1")"
-  convert "$1" -fill black +opaque "rgb($2,$3,$4)" -trim -format '%w %h %X %Y' info: | tr -d '+'
+  local png=$1 x=${5:-0} y=${6:-0} w=${7:-} h=${8:-} n box bw bh bx by
+  [ -n "$w" ] || w=$(identify -format %w "$png")
+  [ -n "$h" ] || h=$(identify -format %h "$png")
+  n=$(e2e_count_colour "$png" "$x" "$y" "$w" "$h" "$2" "$3" "$4")
+  [ "$n" -gt 0 ] || e2e_fail "no pixel of rgb($2,$3,$4) in $(basename "$png")"
+  box=$(convert "$png" -crop "${w}x${h}+${x}+${y}" +repage -fill black +opaque "rgb($2,$3,$4)" \
+    -trim -format '%w %h %X %Y' info: | tr -d '+')
+  read -r bw bh bx by <<<"$box"
+  echo "$bw $bh $((bx + x)) $((by + y))"
 }
 
 # e2e_wait_exit PID [SECONDS]: waits for the program to end and sets E2E_CODE
