@@ -1,0 +1,114 @@
+#include "aplikace.h"
+
+#include <vector>
+
+#include <platform/dialogs.h>
+
+#include "frame/fit_rect.h"
+#include "frame/image_files.h"
+#include "frame/startup.h"
+#include "metaedit/text_tags.h"
+
+HRESULT Aplikace::PreMessageLoop(int /*show*/) {
+  Lock();
+  if (!frame::init_common_controls()) return E_FAIL;
+  m_titulek.LoadString(IDS_TITULEK);  // a missing title stays empty
+  if (!frame::start_gdiplus(&m_gdiplusToken)) return E_FAIL;
+  HINSTANCE instance = _AtlBaseModule.GetModuleInstance();
+  m_velkaIkona = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_IKONA), IMAGE_ICON, 32, 32, LR_DEFAULTCOLOR));
+  m_malaIkona = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_IKONA), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
+  if (!m_velkaIkona || !m_malaIkona) return E_HANDLE;
+  DoModal(::GetActiveWindow());
+  m_obrazek.reset();
+  DestroyIcon(m_velkaIkona);
+  DestroyIcon(m_malaIkona);
+  m_velkaIkona = m_malaIkona = nullptr;
+  Gdiplus::GdiplusShutdown(m_gdiplusToken);
+  m_gdiplusToken = 0;
+  return S_FALSE;
+}
+
+HRESULT Aplikace::PostMessageLoop() {
+  Unlock();
+  return S_OK;
+}
+
+LRESULT Aplikace::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&) {
+  SetWindowTextW(m_hWnd, m_titulek);
+  SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_velkaIkona));
+  SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_malaIkona));
+  return TRUE;
+}
+
+LRESULT Aplikace::OnDrawItem(UINT, WPARAM wparam, LPARAM lparam, BOOL& handled) {
+  const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+  if (wparam != IDC_NAHLED || !item || !m_obrazek) {
+    handled = FALSE;
+    return FALSE;
+  }
+  const UINT sirka = static_cast<UINT>(item->rcItem.right - item->rcItem.left);
+  const UINT vyska = static_cast<UINT>(item->rcItem.bottom - item->rcItem.top);
+  const UINT w = m_obrazek->GetWidth(), h = m_obrazek->GetHeight();
+  const frame::FitRect cil = frame::fit_rect(sirka, vyska, w, h, frame::FitPlacement::TopLeft);
+  Gdiplus::Graphics graphics(item->hDC);
+  Gdiplus::Rect kam(item->rcItem.left, item->rcItem.top, static_cast<INT>(cil.width), static_cast<INT>(cil.height));
+  const bool nakresleno = graphics.DrawImage(m_obrazek.get(), kam, 0, 0, static_cast<INT>(w), static_cast<INT>(h),
+                                             Gdiplus::UnitPixel) == Gdiplus::Ok;
+  if (!nakresleno) handled = FALSE;
+  return nakresleno ? TRUE : FALSE;
+}
+
+LRESULT Aplikace::OnKonec(WORD, WORD id, HWND, BOOL&) {
+  EndDialog(id);
+  return 0;
+}
+
+void Aplikace::VyprazdniPole() {
+  for (int pole : {IDC_AUTOR, IDC_COPYRIGHT, IDC_NAZEV}) SetDlgItemTextW(m_hWnd, pole, u"");
+}
+
+bool Aplikace::NactiObrazek() {
+  auto obrazek = std::make_unique<Gdiplus::Bitmap>(m_cesta);
+  if (obrazek->GetLastStatus() != Gdiplus::Ok) return false;
+  m_obrazek = std::move(obrazek);
+  return true;
+}
+
+LRESULT Aplikace::OnOtevrit(WORD, WORD, HWND, BOOL&) {
+  if (!frame::open_image_dialog(m_hWnd, m_cesta)) return 0;
+  m_obrazek.reset();
+  VyprazdniPole();
+  if (!NactiObrazek()) return 0;
+  ::RedrawWindow(GetDlgItem(IDC_NAHLED), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  for (const metaedit::EditedTag& t : metaedit::kEditedTags) {
+    const std::u16string text = metaedit::read_text_tag(m_obrazek->native(), t.tag);
+    if (!text.empty()) SetDlgItemTextW(m_hWnd, t.field, text.c_str());
+  }
+  return 0;
+}
+
+LRESULT Aplikace::OnUlozit(WORD, WORD, HWND, BOOL&) {
+  if (!m_obrazek) return 0;
+  for (const metaedit::EditedTag& t : metaedit::kEditedTags) {
+    HWND pole = GetDlgItem(t.field);
+    const int delka = GetWindowTextLengthW(pole);
+    if (delka <= 0) continue;  // an empty field leaves the tag as it is
+    std::vector<WCHAR> text(static_cast<size_t>(delka) + 1);
+    GetWindowTextW(pole, text.data(), delka + 1);
+    metaedit::TextItem item(t.tag, text.data());
+    m_obrazek->SetPropertyItem(item.item());
+  }
+  const std::u16string docasny = metaedit::temp_file_name(m_cesta);
+  const bool zapsano = metaedit::write_temp_file(m_obrazek->native(), docasny);
+  m_obrazek.reset();
+  if (zapsano) metaedit::replace_with_temp_file(docasny, m_cesta);
+  NactiObrazek();
+  return 0;
+}
+
+LRESULT Aplikace::OnZavrit(WORD, WORD, HWND, BOOL&) {
+  m_obrazek.reset();
+  VyprazdniPole();
+  ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  return 0;
+}
