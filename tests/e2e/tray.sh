@@ -1,7 +1,7 @@
 # A notification-area icon in the desktop's tray: it shows the icon, and the
 # mouse buttons on it reach the window as its callback message with the mouse
 # message (WM_LBUTTONDOWN 513, WM_LBUTTONUP 514, WM_RBUTTONDOWN 516,
-# WM_RBUTTONUP 517); a pop-up menu opened from the callback works there too.
+# WM_RBUTTONUP 517, a double click WM_LBUTTONDBLCLK 515); a pop-up menu opened from the callback works there too.
 source "$PROJECT_SOURCE_DIR/scripts/e2e-lib.sh"
 
 e2e_start tray "$E2E_BIN/tests/e2e/tray_host"
@@ -20,6 +20,13 @@ strip=$(e2e_count_colour "$shot" 0 0 24 24 64 64 64)
 
 xdotool mousemove 12 12 click 1
 e2e_expect probe "tray 1 513" "tray 1 514"
+sleep 0.6
+before=$(grep -c '^tray 1 ' "$E2E_ARTIFACTS/probe.stdout")
+xdotool click --repeat 2 --delay 80 1
+e2e_expect probe "tray 1 515" "tray 1 514"
+clicks=$(grep '^tray 1 ' "$E2E_ARTIFACTS/probe.stdout" | tail -n +$((before + 1)) | tr '\n' ' ')
+[ "$clicks" = "tray 1 513 tray 1 514 tray 1 515 tray 1 514 " ] || e2e_fail "a double click gave: $clicks"
+sleep 0.6
 # The right button's callback opens a pop-up menu at the pointer; its second
 # item is chosen with the mouse.
 xdotool click 3

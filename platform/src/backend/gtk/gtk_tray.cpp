@@ -80,11 +80,20 @@ gboolean Tray::on_button(GtkStatusIcon*, GdkEventButton* ev, gpointer data) {
     case 3: down = WM_RBUTTONDOWN; break;
     default: return FALSE;
   }
-  UINT msg = ev->type == GDK_BUTTON_RELEASE ? down + 1
-             : ev->type == GDK_2BUTTON_PRESS ? down + 2
-             : ev->type == GDK_BUTTON_PRESS  ? down
-                                             : 0;
-  if (!msg) return TRUE;
+  // Double clicks are told apart here, so the window sees down, up, double,
+  // up as from any window.
+  if (ev->type != GDK_BUTTON_PRESS && ev->type != GDK_BUTTON_RELEASE) return TRUE;
+  UINT msg = down + 1;
+  if (ev->type == GDK_BUTTON_PRESS) {
+    gint time = 400;
+    g_object_get(gtk_settings_get_default(), "gtk-double-click-time", &time, nullptr);
+    bool dbl = !e->last_double && ev->button == e->last_button &&
+               ev->time - e->last_time <= static_cast<guint32>(time);
+    e->last_button = ev->button;
+    e->last_time = ev->time;
+    e->last_double = dbl;
+    msg = dbl ? down + 2 : down;
+  }
   GtkBackend& backend = e->owner->backend_;
   TrayIcon icon = e->icon;  // the handler may remove the icon
   input::tray_event(icon, msg);

@@ -28,6 +28,10 @@ class Tray {
     Tray* owner;
     TrayIcon icon;
     GtkStatusIcon* status = nullptr;
+    // The last press, for telling double clicks apart.
+    guint last_button = 0;
+    guint32 last_time = 0;
+    bool last_double = false;
   };
   static gboolean on_button(GtkStatusIcon*, GdkEventButton*, gpointer);
   static gboolean on_size(GtkStatusIcon*, gint, gpointer);
