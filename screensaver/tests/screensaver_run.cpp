@@ -65,7 +65,8 @@ void ScreensaverProgram::TearDown() {
   else std::fprintf(stderr, "kept %s\n", dir_.c_str());
 }
 
-RunResult ScreensaverProgram::run(const std::vector<std::string>& args, const std::string& script) {
+RunResult ScreensaverProgram::run(const std::vector<std::string>& args, const std::string& script,
+                                  const std::map<std::string, std::string>& env) {
   const std::string script_path = path("script.txt"), err_path = path("stderr.txt");
   std::ofstream(script_path) << replace_all(script, "DIR", dir_) << "\n";
   const std::string exe = SCREENSAVER_EXE;
@@ -77,6 +78,7 @@ RunResult ScreensaverProgram::run(const std::vector<std::string>& args, const st
     if (err >= 0) dup2(err, 2);
     setenv("PLATFORM_BACKEND", "headless", 1);
     setenv("PLATFORM_SCRIPT", script_path.c_str(), 1);
+    for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);

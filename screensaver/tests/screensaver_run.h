@@ -36,7 +36,10 @@ class ScreensaverProgram : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  RunResult run(const std::vector<std::string>& args, const std::string& script);
+  // The program with these arguments and script, extra environment
+  // variables added.
+  RunResult run(const std::vector<std::string>& args, const std::string& script,
+                const std::map<std::string, std::string>& env = {});
 
   std::string path(const std::string& name) const { return dir_ + "/" + name; }
   bool exists(const std::string& name) const;

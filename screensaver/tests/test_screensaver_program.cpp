@@ -8,6 +8,8 @@
 #include <fstream>
 #include <unistd.h>
 
+#include <platform/utf.h>
+
 #include "screensaver_run.h"
 
 namespace screensaver_test {
@@ -166,6 +168,41 @@ TEST_F(FullScreen, APreviewHandleThatNamesNoWindowRunsTheFullScreenShow) {
     EXPECT_EQ(r.exit_code, 0) << args[0] << r.stderr_text;
     EXPECT_NE(read("dump.txt").find("class=\"ScreensaverHlavni\""), std::string::npos) << args[0];
   }
+}
+
+class Preview : public ScreensaverProgram {};
+
+TEST_F(Preview, ThePictureAndTheNameFillTheOtherProgramsWindowUntilItCloses) {
+  auto r = run({"/p", "4242"}, "dump DIR/dump.txt\nscreenshot DIR/preview.png\nadvance 60000\nscreenshot DIR/later.png",
+               {{"PLATFORM_FOREIGN_WINDOW", "4242:320x240"}});
+  EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+  EXPECT_FALSE(r.ended_early()) << r.stderr_text;
+  const std::string dump = read("dump.txt");
+  EXPECT_NE(dump.find("class=\"ScreensaverNahled\" id=0 text=\"ScreensaverNahled\" rect=0,0,320,240 client=320x240 "
+                      "visible=1"),
+            std::string::npos)
+      << dump;
+  EXPECT_EQ(dump.find("ScreensaverHlavni"), std::string::npos) << dump;
+  // 246 x 185 at its natural size at (37, 27) on the button face.
+  const Pixel face{212, 208, 200};
+  for (auto [x, y] : {std::pair{36, 120}, {283, 120}, {160, 212}, {0, 0}, {319, 239}})
+    EXPECT_EQ(pixel("preview.png", x, y), face) << x << "," << y;
+  for (auto [x, y] : {std::pair{37, 120}, {282, 120}, {160, 211}, {37, 27}})
+    EXPECT_NE(pixel("preview.png", x, y), face) << x << "," << y;
+  // The name in strong yellow above the picture.
+  const std::u16string file = platform::to_utf16(path("preview.png"));
+  Gdiplus::Bitmap shot(file.c_str());
+  int yellow = 0;
+  for (int y = 6; y < 27; ++y)
+    for (int x = 0; x < 320; ++x) {
+      Gdiplus::Color c;
+      shot.GetPixel(x, y, &c);
+      if (c.GetR() == 255 && c.GetG() == 255 && c.GetB() == 32) ++yellow;
+    }
+  EXPECT_GT(yellow, 20);
+  // No timer: the preview never changes.
+  for (auto [x, y] : {std::pair{100, 100}, {200, 150}, {160, 12}})
+    EXPECT_EQ(pixel("later.png", x, y), pixel("preview.png", x, y)) << x << "," << y;
 }
 
 class Settings : public ScreensaverProgram {};

@@ -46,6 +46,15 @@ HeadlessBackend::HeadlessBackend() {
     else
       std::fprintf(stderr, "platform: PLATFORM_WORKAREA='%s' is not x,y,w,h; ignored\n", s);
   }
+  if (const char* s = std::getenv("PLATFORM_FOREIGN_WINDOW"); s && *s) {
+    unsigned long long id = 0;
+    if (std::sscanf(s, "%llu:%dx%d", &id, &w, &h) == 3 && id && w > 0 && h > 0) {
+      foreign_id_ = static_cast<uintptr_t>(id);
+      foreign_size_ = {w, h};
+    } else {
+      std::fprintf(stderr, "platform: PLATFORM_FOREIGN_WINDOW='%s' is not ID:WxH; ignored\n", s);
+    }
+  }
   static const int sizes[][2] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 1024}};
   for (int bpp : {16, 32})
     for (auto& s : sizes) modes_.push_back({s[0], s[1], bpp, 60});
@@ -68,6 +77,12 @@ void HeadlessBackend::fault(const std::string& message) {
 RECT HeadlessBackend::work_area() {
   if (work_area_) return *work_area_;
   return {0, 0, mode_.width, mode_.height};
+}
+
+bool HeadlessBackend::foreign_window(uintptr_t id, RECT* client) {
+  if (!foreign_id_ || id != foreign_id_) return false;
+  if (client) *client = {0, 0, foreign_size_.cx, foreign_size_.cy};
+  return true;
 }
 
 bool HeadlessBackend::surface_create(HWND h, const SurfaceInfo& info) {

@@ -103,6 +103,10 @@ class HeadlessBackend : public Backend {
   bool wait_events(DWORD timeout_ms) override;
   bool shows_pixels() const override { return false; }
 
+  // Another program's window, as PLATFORM_FOREIGN_WINDOW=ID:WxH (ID decimal)
+  // names one: a screen saver's preview parent.
+  bool foreign_window(uintptr_t id, RECT* client) override;
+
  private:
   // The next answer if it is of `kind` (or a cancel); a different kind is a
   // fault.
@@ -116,6 +120,8 @@ class HeadlessBackend : public Backend {
   std::vector<DisplayMode> modes_;
   DisplayMode mode_;
   std::optional<RECT> work_area_;
+  uintptr_t foreign_id_ = 0;
+  SIZE foreign_size_{};
   bool cursor_visible_ = true;
   bool screen_saver_active_ = true;
   bool power_off_active_ = true;
