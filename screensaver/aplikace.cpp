@@ -50,7 +50,8 @@ HRESULT Aplikace::Nastaveni() {
   {
     DlgNastaveni dialog;
     dialog.DoModal(GetActiveWindow());
-    if (FAILED(dialog.m_chybaUlozeni)) result = dialog.m_chybaUlozeni;
+    // As in the slideshow: a store that cannot be written ends with E_FAIL.
+    if (FAILED(dialog.m_chybaUlozeni)) result = E_FAIL;
   }
   DestroyIcon(m_velkaIkona);
   DestroyIcon(m_malaIkona);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <unistd.h>
 
@@ -296,6 +297,18 @@ TEST_F(Settings, TheFirstStartShowsTheDefaultsAndCreatesTheKey) {
   EXPECT_NE(dump.find("id=201 text=\"" + dir_ + "/home/Pictures\""), std::string::npos) << dump;
   EXPECT_NE(dump.find("id=203 text=\"5\""), std::string::npos) << dump;
   EXPECT_TRUE(key_exists());
+}
+
+TEST_F(Settings, ASaveThatFailsEndsWithEFailAfterTheDialogCloses) {
+  // A folder in the store file's place: nothing can be written over it.
+  std::filesystem::create_directories(dir_ + "/config/varneta/registry.reg");
+  auto r = run({"/c"}, "dump DIR/dump.txt\ntype 201 /fotky\nbutton 1\ndump DIR/never.txt");
+  EXPECT_EQ(r.exit_code, 0x80004005 & 0xFF) << r.stderr_text;
+  EXPECT_TRUE(exists("dump.txt"));
+  EXPECT_FALSE(exists("never.txt"));
+  // Storno saves nothing, so nothing fails.
+  auto storno = run({"/c"}, "button 2");
+  EXPECT_EQ(storno.exit_code, 0) << storno.stderr_text;
 }
 
 TEST_F(Settings, AFolderValueThatIsNotTextIsRepairedByOk) {
