@@ -41,8 +41,8 @@ void ScreensaverProgram::SetUpTestSuite() {
 void ScreensaverProgram::TearDownTestSuite() { Gdiplus::GdiplusShutdown(gdiplus_); }
 
 void ScreensaverProgram::SetUp() {
-  char tmpl[] = "/tmp/screensaver_test_XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  std::string tmpl = (std::filesystem::temp_directory_path() / "screensaver_test_XXXXXX").string();
+  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
   dir_ = tmpl;
   std::filesystem::create_directories(dir_ + "/config");
   std::filesystem::create_directories(dir_ + "/home");

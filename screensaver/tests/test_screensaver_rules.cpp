@@ -92,8 +92,8 @@ TEST(ScreensaverEndTest, BothAxesMustMoveMoreThanThreePixels) {
 }
 
 TEST(ScreensaverPhotos, OnlyJpgEntriesOfAnExistingFolder) {
-  char tmpl[] = "/tmp/screensaver_photos_XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  std::string tmpl = (std::filesystem::temp_directory_path() / "screensaver_photos_XXXXXX").string();
+  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
   const std::string dir = tmpl;
   for (const char* name : {"a.jpg", "B.JPG", "c.jpeg", "d.png", "e.jpg.txt"}) std::ofstream(dir + "/" + name) << "x";
   std::filesystem::create_directory(dir + "/sub");
