@@ -1,0 +1,61 @@
+#include "aplikace.h"
+
+#include <platform/dialogs.h>
+
+#include "frame/image_files.h"
+#include "frame/startup.h"
+#include "stamper/stamping.h"
+
+HRESULT Aplikace::PreMessageLoop(int /*show*/) {
+  Lock();
+  if (!frame::init_common_controls()) return E_FAIL;
+  ULONG_PTR token = 0;
+  if (!frame::start_gdiplus(&token)) return E_FAIL;
+  DoModal(::GetActiveWindow());
+  Gdiplus::GdiplusShutdown(token);
+  return S_FALSE;
+}
+
+HRESULT Aplikace::PostMessageLoop() {
+  Unlock();
+  return S_OK;
+}
+
+LRESULT Aplikace::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&) {
+  HICON ikona = LoadIconW(_AtlBaseModule.GetModuleInstance(), MAKEINTRESOURCEW(IDI_IKONA));
+  SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(ikona));
+  SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(ikona));
+  CString titulek;
+  titulek.LoadString(IDS_TITULEK);
+  SetWindowTextW(m_hWnd, titulek);
+  return TRUE;
+}
+
+LRESULT Aplikace::OnZavrit(WORD, WORD id, HWND, BOOL&) {
+  EndDialog(id);
+  return 0;
+}
+
+LRESULT Aplikace::OnVybrat(WORD, WORD, HWND, BOOL&) {
+  frame::pick_folder_for_edit(m_hWnd, IDC_SLOZKA, frame::kBrowseStyleNewDialog);
+  return 0;
+}
+
+LRESULT Aplikace::OnZpracovat(WORD, WORD, HWND, BOOL&) {
+  WCHAR slozka[MAX_PATH] = {};
+  GetDlgItemTextW(m_hWnd, IDC_SLOZKA, slozka, MAX_PATH);
+  switch (stamper::stamp_folder(slozka)) {
+    case stamper::RunResult::NoFolder:
+      MessageBoxW(m_hWnd, u"Není vybraná složka", u"Chyba", MB_ICONERROR);
+      break;
+    case stamper::RunResult::CannotCreateOutput:
+      MessageBoxW(m_hWnd, u"Nepodřilo se vytvořit složku", u"Chyba", MB_ICONERROR);
+      break;
+    case stamper::RunResult::NoPictures:
+      break;
+    case stamper::RunResult::Done:
+      MessageBoxW(m_hWnd, u"Hotovo", u"", MB_OK);
+      break;
+  }
+  return 0;
+}
