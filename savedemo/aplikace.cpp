@@ -1,0 +1,29 @@
+#include "aplikace.h"
+
+#include "frame/startup.h"
+#include "okno_hlavni.h"
+
+namespace {
+OknoHlavni okno;
+}
+
+HRESULT Aplikace::PreMessageLoop(int /*show*/) {
+  Lock();
+  if (!frame::init_common_controls()) return E_FAIL;
+  m_titulek.LoadString(IDS_TITULEK);  // a missing title stays empty
+  if (!frame::start_gdiplus(&m_gdiplusToken)) return E_FAIL;
+  RECT rect = {0, 0, 800, 600};
+  if (!okno.Create(nullptr, rect, m_titulek, WS_OVERLAPPEDWINDOW, 0)) return E_HANDLE;
+  okno.CenterWindow();
+  okno.ShowWindow(SW_SHOW);
+  return S_OK;
+}
+
+HRESULT Aplikace::PostMessageLoop() {
+  // Normally gone with WM_CLOSE already.
+  okno.m_obrazek.reset();
+  Gdiplus::GdiplusShutdown(m_gdiplusToken);
+  m_gdiplusToken = 0;
+  Unlock();
+  return S_OK;
+}

@@ -1,0 +1,93 @@
+#include "okno_hlavni.h"
+
+#include <platform/files.h>
+#include <platform/shell.h>
+
+#include "aplikace.h"
+#include "frame/fit_rect.h"
+#include "frame/image_files.h"
+#include "frame/startup.h"
+#include "savedemo/jpeg_series.h"
+#include "viewer/load_image.h"
+
+CWndClassInfo& OknoHlavni::GetWndClassInfo() {
+  // Filled on the first call: the icon needs the module instance.
+  static CWndClassInfo wc = frame::main_window_class(u"Savedemo", CS_HREDRAW | CS_DBLCLKS, IDI_IKONA,
+                                                     frame::colour_index_brush(COLOR_WINDOW), IDR_MENU,
+                                                     StartWindowProc);
+  return wc;
+}
+
+LRESULT OknoHlavni::OnClose(UINT, WPARAM, LPARAM, BOOL& handled) {
+  m_obrazek.reset();
+  handled = FALSE;
+  return 0;
+}
+
+LRESULT OknoHlavni::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled) {
+  PostQuitMessage(0);
+  handled = FALSE;
+  return 0;
+}
+
+LRESULT OknoHlavni::OnPaint(UINT, WPARAM, LPARAM, BOOL& handled) {
+  if (!m_obrazek) {
+    handled = FALSE;
+    return 0;
+  }
+  RECT client;
+  GetClientRect(&client);
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(&ps);
+  {
+    Gdiplus::Graphics graphics(dc);
+    const UINT w = m_obrazek->GetWidth();
+    const UINT h = m_obrazek->GetHeight();
+    const frame::FitRect cil = frame::fit_rect(static_cast<UINT>(client.right), static_cast<UINT>(client.bottom), w,
+                                               h, frame::FitPlacement::Centred);
+    graphics.DrawImage(m_obrazek.get(),
+                       Gdiplus::Rect(static_cast<INT>(cil.x), static_cast<INT>(cil.y), static_cast<INT>(cil.width),
+                                     static_cast<INT>(cil.height)),
+                       0, 0, static_cast<INT>(w), static_cast<INT>(h), Gdiplus::UnitPixel);
+  }
+  EndPaint(&ps);
+  return 0;
+}
+
+LRESULT OknoHlavni::OnKonec(WORD, WORD, HWND, BOOL&) {
+  PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
+  return 0;
+}
+
+LRESULT OknoHlavni::OnOtevrit(WORD, WORD, HWND, BOOL&) {
+  // The dialog writes straight into the image path, so a file that then
+  // fails to load is still proposed next time.
+  if (frame::open_image_dialog(m_hWnd, m_cesta)) viewer::load_image(m_hWnd, m_cesta, m_obrazek, m_cesta);
+  return 0;
+}
+
+LRESULT OknoHlavni::OnUlozit(WORD, WORD, HWND, BOOL&) {
+  // Nothing to save: no dialog, as the JPEG series does.
+  if (m_obrazek) frame::save_image_as(m_hWnd, m_cesta, m_obrazek.get(), aplikace.m_titulek);
+  return 0;
+}
+
+LRESULT OknoHlavni::OnUlozitJpeg(WORD, WORD, HWND, BOOL&) {
+  WCHAR slozka[MAX_PATH];
+  GetCurrentDirectoryW(MAX_PATH, slozka);
+  IMalloc* allocator = nullptr;
+  SHGetMalloc(&allocator);
+  PIDLIST_ABSOLUTE item = frame::browse_for_folder(m_hWnd, slozka, frame::kBrowseStyleStatusText);
+  // A cancelled picker ends the command: the current directory is only the
+  // proposal, not a choice.
+  const bool vybrana = item && SHGetPathFromIDListW(item, slozka);
+  if (item) {
+    if (allocator)
+      allocator->Free(item);
+    else
+      CoTaskMemFree(item);
+  }
+  if (allocator) allocator->Release();
+  if (vybrana) savedemo::save_jpeg_series(m_obrazek.get(), slozka);
+  return 0;
+}
