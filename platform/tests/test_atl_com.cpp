@@ -4,6 +4,11 @@
 #include <vector>
 
 #include <platform/atl_com.h>
+#include <platform/files.h>
+#include <platform/registry.h>
+#include <platform/resources.h>
+
+#include "registry_fixture.h"
 
 namespace atl_com_test {
 
@@ -32,6 +37,7 @@ class Greeter : public CComObjectRootEx<CComSingleThreadModel>,
                 public IGreeter,
                 public ICounter {
  public:
+  DECLARE_REGISTRY_RESOURCEID(2001)
   BEGIN_COM_MAP(Greeter)
     COM_INTERFACE_ENTRY(IGreeter)
     COM_INTERFACE_ENTRY(ICounter)
@@ -59,7 +65,10 @@ OBJECT_ENTRY_AUTO(atl_com_test::CLSID_Greeter, Greeter)
 
 namespace atl_com_test {
 
-class ServerModule : public CAtlDllModuleT<ServerModule> {};
+class ServerModule : public CAtlDllModuleT<ServerModule> {
+ public:
+  DECLARE_REGISTRY_APPID_RESOURCEID(2000, u"{A1}")
+};
 
 TEST(AtlCom, ClassFactoryCreatesObjectsThatAnswerTheirInterfaces) {
   ServerModule module;
@@ -127,6 +136,43 @@ TEST(AtlCom, RefusalsAreResults) {
   EXPECT_EQ(g_events, (std::vector<std::string>{"construct", "release"}));
   EXPECT_EQ(module.GetLockCount(), 0);
   factory->Release();
+}
+
+}  // namespace atl_com_test
+
+namespace atl_com_test {
+
+class AtlComRegistration : public RegistryTest {};
+
+std::u16string default_text(const WCHAR* path) {
+  HKEY h = nullptr;
+  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path, 0, KEY_READ, &h) != ERROR_SUCCESS) return u"<missing>";
+  WCHAR buf[MAX_PATH] = {};
+  DWORD size = sizeof buf;
+  LONG e = RegQueryValueExW(h, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(buf), &size);
+  RegCloseKey(h);
+  return e == ERROR_SUCCESS ? std::u16string(buf) : u"<missing>";
+}
+
+TEST_F(AtlComRegistration, ServerRegistersItsScriptsAndRemovesThemAgain) {
+  static const platform::ResourceTable table{
+      .data = {{u"REGISTRY", 2000, "test_appid.rgs"}, {u"REGISTRY", 2001, "test_class.rgs"}}};
+  platform::set_resource_table(&table);
+  ServerModule module;
+  ASSERT_EQ(module.DllRegisterServer(), S_OK);
+  EXPECT_EQ(default_text(u"AppID\\{A1}"), u"TestServer");
+  EXPECT_EQ(default_text(u"CLSID\\{1B7D2F20}"), u"Greeter");
+  WCHAR path[MAX_PATH];
+  DWORD n = GetModuleFileNameW(_AtlBaseModule.GetModuleInstance(), path, MAX_PATH);
+  EXPECT_EQ(default_text(u"CLSID\\{1B7D2F20}\\InprocServer32"), std::u16string(path, n));
+
+  ASSERT_EQ(module.DllUnregisterServer(), S_OK);
+  EXPECT_EQ(default_text(u"CLSID\\{1B7D2F20}"), u"<missing>");
+  EXPECT_EQ(default_text(u"AppID\\{A1}"), u"<missing>");
+  platform::set_resource_table(nullptr);
+
+  // Without its scripts the server says so.
+  EXPECT_EQ(module.DllRegisterServer(), HRESULT_FROM_WIN32(ERROR_RESOURCE_NAME_NOT_FOUND));
 }
 
 }  // namespace atl_com_test

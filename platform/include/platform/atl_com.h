@@ -6,6 +6,7 @@
 #include <new>
 
 #include "atl_module.h"
+#include "atl_registrar.h"
 #include "com.h"
 
 // Objects of the suite live on one thread: counts need no atomics.
@@ -158,18 +159,37 @@ class CComClassFactoryT final : public IClassFactory {
 struct _ATL_OBJMAP_ENTRY {
   const CLSID* pclsid;
   HRESULT (*pfnGetClassObject)(REFIID iid, void** out);
+  HRESULT (*pfnUpdateRegistry)(BOOL do_register);
 };
+
+// A class's registration: the registrar script in REGISTRY resource `id`
+// (%MODULE% is the module's file).
+#define DECLARE_REGISTRY_RESOURCEID(id)                       \
+  static HRESULT UpdateRegistry(BOOL do_register) {           \
+    return platform::update_registry_from_resource((id), do_register, nullptr); \
+  }
+#define DECLARE_NO_REGISTRY() \
+  static HRESULT UpdateRegistry(BOOL) { return S_OK; }
+// The module's own registration, with %APPID% the application identifier.
+#define DECLARE_REGISTRY_APPID_RESOURCEID(id, appid)                                      \
+  static HRESULT UpdateRegistryAppId(BOOL do_register) {                                  \
+    const _ATL_REGMAP_ENTRY entries[] = {{u"APPID", (appid)}, {nullptr, nullptr}};        \
+    return platform::update_registry_from_resource((id), do_register, entries);          \
+  }
 
 namespace platform {
 // The classes the module serves, in the order they were declared.
 void add_com_class(const _ATL_OBJMAP_ENTRY& entry);
 const _ATL_OBJMAP_ENTRY* find_com_class(REFCLSID clsid);
+// Runs every class's registration (unregistration in the reverse order).
+HRESULT update_com_classes(bool do_register);
 }  // namespace platform
 
 // The class-object base of creatable class T with identifier *pclsid.
 template <class T, const CLSID* pclsid>
 class CComCoClass {
  public:
+  DECLARE_NO_REGISTRY()
   static const CLSID& GetObjectCLSID() { return *pclsid; }
   static HRESULT GetClassObject(REFIID iid, void** out) {
     if (!out) return E_POINTER;
@@ -186,13 +206,24 @@ class CComCoClass {
 // Makes class T creatable through the module (one line per class, at namespace scope).
 #define OBJECT_ENTRY_AUTO(clsid, T)                                              \
   namespace {                                                                    \
-  const bool _objmap_##T = (platform::add_com_class({&(clsid), &T::GetClassObject}), true); \
+  const bool _objmap_##T = (platform::add_com_class({&(clsid), &T::GetClassObject, &T::UpdateRegistry}), true); \
   }
 
 // The driver of an in-process server: the exports forward to it.
 template <class T>
 class CAtlDllModuleT : public CAtlModule {
  public:
+  // The module's own script first, then the classes'; unregistration the
+  // other way round. A module without its own script declares none.
+  static HRESULT UpdateRegistryAppId(BOOL) { return S_OK; }
+  HRESULT DllRegisterServer() {
+    HRESULT hr = T::UpdateRegistryAppId(TRUE);
+    return FAILED(hr) ? hr : platform::update_com_classes(true);
+  }
+  HRESULT DllUnregisterServer() {
+    HRESULT hr = platform::update_com_classes(false);
+    return FAILED(hr) ? hr : T::UpdateRegistryAppId(FALSE);
+  }
   BOOL DllMain(DWORD /*reason*/, LPVOID /*reserved*/) { return TRUE; }
   // S_OK when nothing holds the module (objects, factory locks), else S_FALSE.
   HRESULT DllCanUnloadNow() { return GetLockCount() == 0 ? S_OK : S_FALSE; }

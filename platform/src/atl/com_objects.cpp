@@ -38,6 +38,16 @@ std::vector<_ATL_OBJMAP_ENTRY>& classes() {
 
 void add_com_class(const _ATL_OBJMAP_ENTRY& entry) { classes().push_back(entry); }
 
+HRESULT update_com_classes(bool do_register) {
+  const auto& all = classes();
+  for (size_t i = 0; i < all.size(); ++i) {
+    const _ATL_OBJMAP_ENTRY& e = all[do_register ? i : all.size() - 1 - i];
+    HRESULT hr = e.pfnUpdateRegistry(do_register ? TRUE : FALSE);
+    if (FAILED(hr)) return hr;
+  }
+  return S_OK;
+}
+
 const _ATL_OBJMAP_ENTRY* find_com_class(REFCLSID clsid) {
   for (const _ATL_OBJMAP_ENTRY& e : classes())
     if (*e.pclsid == clsid) return &e;
