@@ -27,6 +27,16 @@ void on_response(GtkDialog*, gint response, gpointer data) {
   m->backend->wake_modal();
 }
 
+// GTK hands a key to the window's focus widget, which must be realized by
+// then. The file chooser gives the focus to its location entry at the first
+// character typed, before the entry has been laid out; the next key of fast
+// typing would be dropped with a critical warning. Realized at once, it takes
+// every key.
+void realize_new_focus(GtkWindow* window, GtkWidget* focus, gpointer) {
+  if (focus && gtk_widget_get_realized(GTK_WIDGET(window)) && !gtk_widget_get_realized(focus))
+    gtk_widget_realize(focus);
+}
+
 // Shows the dialog and waits for its answer; GTK_RESPONSE_NONE when a quit
 // message ended the wait.
 int run_dialog(GtkBackend& backend, GtkWidget* dialog) {
@@ -35,10 +45,12 @@ int run_dialog(GtkBackend& backend, GtkWidget* dialog) {
   // The close box and Esc answer GTK_RESPONSE_DELETE_EVENT; the dialog stays
   // until its owner here destroys it.
   gulong keep = g_signal_connect(dialog, "delete-event", G_CALLBACK(gtk_true), nullptr);
+  gulong focus = g_signal_connect_after(dialog, "set-focus", G_CALLBACK(realize_new_focus), nullptr);
   gtk_window_present(GTK_WINDOW(dialog));
   bool finished = backend.run_modal(m.done);
   g_signal_handler_disconnect(dialog, id);
   g_signal_handler_disconnect(dialog, keep);
+  g_signal_handler_disconnect(dialog, focus);
   return finished ? m.response : GTK_RESPONSE_NONE;
 }
 

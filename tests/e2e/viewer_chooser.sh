@@ -1,0 +1,51 @@
+# Typing into the desktop's open-file chooser: a whole path typed at once,
+# then a path typed into the location field after Ctrl+L. Every key arrives
+# (the file opens), and GTK warns of nothing (its warnings are fatal here).
+source "$PROJECT_SOURCE_DIR/scripts/e2e-lib.sh"
+red="$E2E_TMP/red.png" green="$E2E_TMP/green.png"
+convert -size 120x90 xc:'rgb(224,32,16)' "$red"
+convert -size 120x90 xc:'rgb(32,160,64)' "$green"
+
+e2e_start viewer "$E2E_BIN/viewer/viewer"
+PID=$E2E_PID
+ID=$(e2e_wait_window Viewer)
+sleep 0.5
+e2e_geometry "$ID"
+
+open_chooser() {
+  xdotool mousemove $((X + 30)) $((Y + 12)) click 1
+  sleep 0.4
+  xdotool mousemove $((X + 52)) $((Y + 37)) click 1
+  e2e_wait_window "Otevřít" >/dev/null
+  sleep 0.8
+}
+
+# shown R G B WHAT: the image of that colour fills 120 x 90 of the window.
+shown() {
+  local shot w h x y
+  kill -0 "$PID" 2>/dev/null || e2e_fail "the viewer died while $4 was typed"
+  shot=$(e2e_screenshot "$4")
+  read -r w h x y <<<"$(e2e_find_colour "$shot" "$1" "$2" "$3" "$X" "$Y" "$WIDTH" "$HEIGHT")"
+  [ "$w x $h" = "120 x 90" ] || e2e_fail "after $4 the image is drawn $w x $h"
+}
+
+open_chooser
+xdotool type --delay 5 "$red"
+sleep 0.5
+xdotool key Return
+sleep 1
+shown 224 32 16 typed
+
+open_chooser
+xdotool key ctrl+l
+xdotool type --delay 5 "$green"
+sleep 0.5
+xdotool key Return
+sleep 1
+shown 32 160 64 location
+
+xdotool windowactivate --sync "$ID" key alt+F4
+e2e_wait_exit "$PID"
+[ "$E2E_CODE" = 0 ] || e2e_fail "exit code $E2E_CODE"
+e2e_no_gtk_warnings viewer
+e2e_pass
