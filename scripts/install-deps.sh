@@ -12,7 +12,7 @@ packages=(
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-comic-neue fontconfig
   xvfb xauth xdotool x11-utils imagemagick
   openbox libxfixes-dev
-  libimage-exiftool-perl libjpeg-turbo-progs
+  libimage-exiftool-perl libjpeg-turbo-progs locales-all
   clang libclang-rt-14-dev
 )
 
