@@ -1,0 +1,79 @@
+# The text-tag editor on a desktop: a tagged photograph opened through
+# "&Otevřít" and the desktop's chooser appears at its natural size in the
+# preview's top-left corner; the author typed into its field is written into
+# the file by "&Uložit", the other tags stay; Esc ends it with exit code 0.
+source "$PROJECT_SOURCE_DIR/scripts/e2e-lib.sh"
+mkdir -p "$E2E_TMP/fotky"
+photo="$E2E_TMP/fotky/fotka.jpg"
+convert -size 120x80 xc:'rgb(224,32,16)' -quality 95 "$photo"
+exiftool -q -overwrite_original -charset exif=cp1250 -EXIF:ImageDescription='Hrad nad řekou' \
+  -EXIF:Artist='Jan Novák' -EXIF:Copyright='(c) Varneta' "$photo" || e2e_fail "exiftool could not tag the photo"
+# find_near PNG R G B X Y W H: "W H X Y", the bounding box (screen coordinates)
+# of the pixels close to the colour within the rectangle (JPEG keeps a solid
+# colour within a few levels).
+find_near() {
+  convert "$1" -crop "$7x$8+$5+$6" +repage -fuzz 6% -fill black +opaque "rgb($2,$3,$4)" -trim \
+    -format '%w %h %X %Y' info: | tr -d '+' | { read -r w h x y; echo "$w $h $((x + $5)) $((y + $6))"; }
+}
+tag() { exiftool -s3 -charset exif=cp1250 "-EXIF:$1" "$photo"; }
+
+cd "$E2E_TMP/fotky" || e2e_fail "no temporary folder"
+e2e_start metaedit "$E2E_BIN/metaedit/metaedit"
+PID=$E2E_PID
+ID=$(e2e_wait_window Metaedit)
+e2e_wait_colour shown 212 208 200 >/dev/null  # the dialog's face
+sleep 0.5
+e2e_geometry "$ID"
+main="$X $Y $WIDTH $HEIGHT"
+
+# "&Otevřít" by its access key; in the chooser, the folder it was started in
+# (the sidebar's entry below Desktop), then a double click on its one file.
+xdotool windowactivate --sync "$ID" key alt+o
+chooser=$(e2e_wait_window "Otevřít")
+sleep 1
+e2e_geometry "$chooser"
+xdotool mousemove $((X + 80)) $((Y + 135)) click 1
+sleep 1
+xdotool mousemove $((X + 300)) $((Y + 83)) click --repeat 2 --delay 80 1
+for ((i = 0; i < 50; i++)); do
+  xdotool search --onlyvisible --name '^Otevřít$' >/dev/null 2>&1 || break
+  sleep 0.1
+done
+read -r X Y WIDTH HEIGHT <<<"$main"
+for ((i = 0; i < 40; i++)); do
+  shot=$(e2e_screenshot opened)
+  read -r w h x y <<<"$(find_near "$shot" 224 32 16 "$X" "$Y" "$WIDTH" "$HEIGHT")"
+  [ "$w x $h" = "120 x 80" ] && break
+  sleep 0.25
+done
+e2e_log "photo drawn $w x $h at $x,$y (client at $X,$Y)"
+[ "$w x $h" = "120 x 80" ] || e2e_fail "the photo is drawn $w x $h, not at its natural size"
+((x - X < 20 && y - Y < 20)) || e2e_fail "the photo is not in the preview's top-left corner"
+# The fields below the preview hold the tags' texts (dark pixels in white).
+text_in() {
+  convert "$shot" -crop "300x16+$((X + 75))+$((Y + $1))" +repage -colorspace gray -threshold 40% -negate \
+    -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+for top in 227 256 284; do
+  (($(text_in "$top") > 20)) || e2e_fail "the field at $top shows no text"
+done
+
+# The author field: all its text replaced, then "&Uložit".
+xdotool mousemove $((X + 200)) $((Y + 263)) click 1
+sleep 0.3
+xdotool key ctrl+a
+xdotool type --delay 20 "Petra Mala"
+sleep 0.3
+e2e_screenshot typed >/dev/null
+xdotool key alt+u
+sleep 1.5
+[ "$(tag Artist)" = "Petra Mala" ] || e2e_fail "the author in the file is '$(tag Artist)'"
+[ "$(tag ImageDescription)" = "Hrad nad řekou" ] || e2e_fail "the title changed to '$(tag ImageDescription)'"
+[ "$(tag Copyright)" = "(c) Varneta" ] || e2e_fail "the copyright changed to '$(tag Copyright)'"
+[ "$(ls "$E2E_TMP/fotky")" = fotka.jpg ] || e2e_fail "files beside the photo: $(ls "$E2E_TMP/fotky")"
+
+xdotool windowactivate --sync "$ID" key Escape
+e2e_wait_exit "$PID" 5
+[ "$E2E_CODE" = 0 ] || e2e_fail "exit code $E2E_CODE"
+e2e_no_gtk_warnings metaedit
+e2e_pass
