@@ -17,14 +17,14 @@ open_chooser() {
   sleep 0.4
   xdotool mousemove $((X + 52)) $((Y + 37)) click 1
   e2e_wait_window "Otevřít" >/dev/null
-  sleep 0.8
+  sleep 1
 }
 
 # shown R G B WHAT: the image of that colour fills 120 x 90 of the window.
 shown() {
   local shot w h x y
   kill -0 "$PID" 2>/dev/null || e2e_fail "the viewer died while $4 was typed"
-  shot=$(e2e_screenshot "$4")
+  shot=$(e2e_wait_colour "$4" "$1" "$2" "$3")
   read -r w h x y <<<"$(e2e_find_colour "$shot" "$1" "$2" "$3" "$X" "$Y" "$WIDTH" "$HEIGHT")"
   [ "$w x $h" = "120 x 90" ] || e2e_fail "after $4 the image is drawn $w x $h"
 }
@@ -33,7 +33,6 @@ open_chooser
 xdotool type --delay 5 "$red"
 sleep 0.5
 xdotool key Return
-sleep 1
 shown 224 32 16 typed
 
 open_chooser
@@ -41,7 +40,6 @@ xdotool key ctrl+l
 xdotool type --delay 5 "$green"
 sleep 0.5
 xdotool key Return
-sleep 1
 shown 32 160 64 location
 
 xdotool windowactivate --sync "$ID" key alt+F4
