@@ -1,0 +1,108 @@
+// The real program on the headless backend, driven by scripts through its
+// notification-area icon.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "run_program.h"
+
+namespace {
+
+using skeleton_test::run_program;
+
+const std::string kExe = DISPLAYCTL_EXE;
+
+size_t count_of(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += what.size()) ++n;
+  return n;
+}
+
+TEST(DisplayctlProgram, HiddenWindowBehindTheIconAndKonecEnds) {
+  auto run = run_program(kExe, {}, "dump DUMP\nmenu 32768\ntray WM_RBUTTONUP\ndump DUMP");
+  ASSERT_TRUE(run.dumped) << run.stderr_text;
+  EXPECT_NE(run.dump.find("class=\"Displayctl\" id=0 text=\"Displayctl Demo\" rect=0,0,0,0"), std::string::npos)
+      << run.dump;
+  EXPECT_NE(run.dump.find("visible=0"), std::string::npos);
+  EXPECT_NE(run.dump.find("tray 0x10000 id=1 tip=\"Displayctl Demo\""), std::string::npos) << run.dump;
+  // "Konec" ends the program before the second dump.
+  EXPECT_EQ(run.exit_code, 0) << run.stderr_text;
+  EXPECT_NE(run.stderr_text.find("dump"), std::string::npos) << "the second dump ran";
+}
+
+TEST(DisplayctlProgram, OnlyAReleasedButtonOpensTheMenu) {
+  struct Case {
+    const char* message;
+    bool opens;
+  } cases[] = {{"WM_LBUTTONUP", true},    {"WM_RBUTTONUP", true},      {"WM_MBUTTONUP", true},
+               {"WM_LBUTTONDOWN", false}, {"WM_RBUTTONDOWN", false},   {"WM_LBUTTONDBLCLK", false},
+               {"WM_MOUSEMOVE", false}};
+  for (const Case& c : cases) {
+    auto run = run_program(kExe, {}, std::string("tray ") + c.message + "\ndump DUMP\ncommand 32768");
+    ASSERT_TRUE(run.dumped) << c.message << run.stderr_text;
+    EXPECT_EQ(run.dump.find("event menu -> dismissed") != std::string::npos, c.opens) << c.message;
+  }
+}
+
+// With a switch off, its start item is greyed; the toggle turns it on again
+// and the start item then works.
+TEST(DisplayctlProgram, TogglesFollowTheSystemSwitches) {
+  struct Case {
+    int toggle, start;
+    std::string off, on, started;
+  } cases[] = {
+      {32772, 32770, "event screen-saver-active 0", "event screen-saver-active 1", "event screen-saver started"},
+      {32773, 32771, "event power-off-active 0", "event power-off-active 1", "event monitor-power 2"},
+  };
+  for (const Case& c : cases) {
+    const std::string t = std::to_string(c.toggle), s = std::to_string(c.start);
+    auto greyed = run_program(kExe, {}, "menu " + t + "\ntray WM_RBUTTONUP\nmenu " + s + "\ntray WM_RBUTTONUP");
+    EXPECT_EQ(greyed.exit_code, 2) << t;
+    EXPECT_NE(greyed.stderr_text.find("menu " + s + " is greyed"), std::string::npos) << greyed.stderr_text;
+
+    auto run = run_program(kExe, {},
+                           "menu " + t + "\ntray WM_RBUTTONUP\nmenu " + t + "\ntray WM_LBUTTONUP\nmenu " + s +
+                               "\ntray WM_MBUTTONUP\ndump DUMP\ncommand 32768");
+    ASSERT_TRUE(run.dumped) << run.stderr_text;
+    size_t off = run.dump.find(c.off), on = run.dump.find(c.on), started = run.dump.find(c.started);
+    ASSERT_NE(off, std::string::npos) << run.dump;
+    ASSERT_NE(on, std::string::npos) << run.dump;
+    ASSERT_NE(started, std::string::npos) << run.dump;
+    EXPECT_LT(off, on);
+    EXPECT_LT(on, started);
+    EXPECT_EQ(run.exit_code, 0) << run.stderr_text;
+  }
+}
+
+TEST(DisplayctlProgram, DialogListsModesFiltersAndSwitches) {
+  const std::string open = "menu 32769\ntray WM_RBUTTONUP\n";
+  const std::string supported = "id=205 text=\"Režimy podporované monitorem - počet: 8\"";
+  const std::string raw = "id=205 text=\"Všechny režimy graf. karty - počet: 8\"";
+  struct Case {
+    std::string steps;
+    std::vector<std::string> present, absent;
+  } cases[] = {
+      // A second choice while the dialog is open opens no other.
+      {open + open,
+       {"class=\"#32770\" id=0 text=\"Displayctl Demo\"", "id=201 text=\"1024 x 768, True color (24/32 bit), 60 Hz\"",
+        supported, "text=\"Pouze režimy podporované monitorem\" rect=361,511,568,527 client=207x16 visible=1 enabled=1 checked=1",
+        "    row 3: 1280 x 1024, Hi-color (16 bit), 60 Hz\n    row 4: 640 x 480, True color (32 bit), 60 Hz\n"},
+       {"event display-mode", "row 8:"}},
+      // The switch takes exactly the selected entry's mode and stores it.
+      {open + "check 204 0\nselect 202 3\nbutton 203\n",
+       {raw, "monitorem\" rect=361,511,568,527 client=207x16 visible=1 enabled=1 checked=0",
+        "event display-mode 1280x1024x16@60 persist\n"},
+       {supported}},
+      {open + "check 204 0\ncheck 204 1\n", {supported, "checked=1"}, {raw, "event display-mode"}},
+  };
+  for (const Case& c : cases) {
+    auto run = run_program(kExe, {}, c.steps + "dump DUMP\nbutton 1\ncommand 32768");
+    ASSERT_TRUE(run.dumped) << run.stderr_text;
+    EXPECT_EQ(run.exit_code, 0) << run.stderr_text;
+    EXPECT_EQ(count_of(run.dump, "class=\"#32770\""), 1u) << run.dump;
+    for (const std::string& p : c.present) EXPECT_NE(run.dump.find(p), std::string::npos) << p << "\n" << run.dump;
+    for (const std::string& a : c.absent) EXPECT_EQ(run.dump.find(a), std::string::npos) << a << "\n" << run.dump;
+  }
+}
+
+}  // namespace
