@@ -41,3 +41,13 @@ struct IClassFactory : IUnknown {
 
 #define IID_IUnknown (IUnknown::kIID)
 #define IID_IClassFactory (IClassFactory::kIID)
+
+typedef WCHAR OLECHAR;
+typedef OLECHAR* LPOLESTR;
+
+// The registry form of a GUID, "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" in
+// upper-case hexadecimal: a new block of the task allocator (CoTaskMemFree).
+HRESULT StringFromCLSID(REFCLSID clsid, LPOLESTR* out);
+// The same text into `buffer`; the characters written with the terminating
+// zero (39), or 0 when the buffer holds fewer.
+int StringFromGUID2(REFGUID guid, LPOLESTR buffer, int capacity);
