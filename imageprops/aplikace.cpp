@@ -1,0 +1,108 @@
+#include "aplikace.h"
+
+#include <platform/files.h>
+#include <platform/shell.h>
+
+#include "frame/fit_rect.h"
+#include "frame/image_files.h"
+#include "frame/startup.h"
+#include "imageprops/info_lines.h"
+
+HRESULT Aplikace::PreMessageLoop(int /*show*/) {
+  Lock();
+  if (!frame::init_common_controls()) return E_FAIL;
+  ULONG_PTR token = 0;
+  if (!frame::start_gdiplus(&token)) return E_FAIL;
+  DoModal(::GetActiveWindow());
+  m_obrazek.reset();
+  Gdiplus::GdiplusShutdown(token);
+  return S_FALSE;
+}
+
+HRESULT Aplikace::PostMessageLoop() {
+  Unlock();
+  return S_OK;
+}
+
+LRESULT Aplikace::OnDrawItem(UINT, WPARAM wparam, LPARAM lparam, BOOL& handled) {
+  const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+  if (wparam != IDC_NAHLED || !item || !m_obrazek) {
+    handled = FALSE;
+    return FALSE;
+  }
+  const UINT sirka = static_cast<UINT>(item->rcItem.right - item->rcItem.left);
+  const UINT vyska = static_cast<UINT>(item->rcItem.bottom - item->rcItem.top);
+  const frame::FitRect cil =
+      frame::fit_rect(sirka, vyska, m_obrazek->GetWidth(), m_obrazek->GetHeight(), frame::FitPlacement::TopLeft);
+  // A new thumbnail of the drawn size at every paint; nothing is cached.
+  std::unique_ptr<Gdiplus::Image> nahled(m_obrazek->GetThumbnailImage(cil.width, cil.height));
+  bool nakresleno = false;
+  if (nahled) {
+    Gdiplus::Graphics graphics(item->hDC);
+    const INT dw = static_cast<INT>(cil.width), dh = static_cast<INT>(cil.height);
+    nakresleno = graphics.DrawImage(nahled.get(), Gdiplus::Rect(item->rcItem.left, item->rcItem.top, dw, dh), 0, 0,
+                                    dw, dh, Gdiplus::UnitPixel) == Gdiplus::Ok;
+  }
+  if (!nakresleno) handled = FALSE;
+  return nakresleno ? TRUE : FALSE;
+}
+
+LRESULT Aplikace::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&) {
+  CString titulek;
+  titulek.LoadString(IDS_TITULEK);
+  SetWindowTextW(m_hWnd, titulek);
+  m_cesta[0] = 0;
+  HICON ikona = LoadIconW(_AtlBaseModule.GetResourceInstance(), MAKEINTRESOURCEW(IDI_IKONA));
+  SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(ikona));
+  SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(ikona));
+  return TRUE;
+}
+
+LRESULT Aplikace::OnKonec(WORD, WORD id, HWND, BOOL&) {
+  EndDialog(id);
+  return 0;
+}
+
+LRESULT Aplikace::OnOtevrit(WORD, WORD, HWND, BOOL&) {
+  if (!frame::open_image_dialog(m_hWnd, m_cesta)) return 0;
+  m_obrazek.reset();
+  auto obrazek = std::make_unique<Gdiplus::Bitmap>(m_cesta);
+  if (obrazek->GetLastStatus() != Gdiplus::Ok) return 0;
+  m_obrazek = std::move(obrazek);
+  VypisSoubor();
+  return 0;
+}
+
+void Aplikace::VypisSoubor() {
+  SetDlgItemTextW(m_hWnd, IDC_NAZEV, PathFindFileNameW(m_cesta));
+
+  HANDLE soubor = CreateFileW(m_cesta, 0, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (soubor != INVALID_HANDLE_VALUE) {
+    SetDlgItemTextW(m_hWnd, IDC_VELIKOST, imageprops::size_line(GetFileSize(soubor, nullptr)).c_str());
+    FILETIME casy[3] = {};
+    GetFileTime(soubor, &casy[0], &casy[1], &casy[2]);
+    static const struct {
+      int id;
+      const WCHAR* popis;
+    } kRadky[] = {{IDC_VYTVOREN, u"Vytvořen: "}, {IDC_OTEVREN, u"Otevřen: "}, {IDC_ZMENEN, u"Změněn: "}};
+    for (int i = 0; i < 3; ++i) {
+      SYSTEMTIME utc = {}, mistni = {};
+      FileTimeToSystemTime(&casy[i], &utc);
+      SystemTimeToTzSpecificLocalTime(nullptr, &utc, &mistni);
+      SetDlgItemTextW(m_hWnd, kRadky[i].id, imageprops::time_line(kRadky[i].popis, mistni).c_str());
+    }
+    CloseHandle(soubor);
+  }
+
+  SetDlgItemTextW(m_hWnd, IDC_ROZMERY,
+                  imageprops::dimensions_line(m_obrazek->GetWidth(), m_obrazek->GetHeight()).c_str());
+  SetDlgItemTextW(m_hWnd, IDC_HLOUBKA, imageprops::depth_line(m_obrazek->GetPixelFormat()).c_str());
+  GUID format = {};
+  m_obrazek->GetRawFormat(&format);
+  SetDlgItemTextW(m_hWnd, IDC_FORMAT, imageprops::format_line(format).c_str());
+  SetDlgItemTextW(m_hWnd, IDC_ROZLISENI,
+                  imageprops::resolution_line(m_obrazek->GetHorizontalResolution(),
+                                              m_obrazek->GetVerticalResolution())
+                      .c_str());
+  ::RedrawWindow(GetDlgItem(IDC_NAHLED), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
