@@ -1,0 +1,23 @@
+# The codec listing on a desktop: the dialog titled "Encoders" shows the
+# listing's text in its edit field; Esc ends it with exit code 0.
+source "$PROJECT_SOURCE_DIR/scripts/e2e-lib.sh"
+
+e2e_start encoders "$E2E_BIN/encoders/encoders"
+PID=$E2E_PID
+ID=$(e2e_wait_window Encoders)
+e2e_wait_colour shown 255 255 255 >/dev/null  # the edit field
+sleep 0.5
+e2e_geometry "$ID"
+shot=$(e2e_screenshot listing)
+
+# Text in the field's upper part: a good share of it is not white.
+read -r w h x y <<<"$(e2e_find_colour "$shot" 255 255 255 "$X" "$Y" "$WIDTH" "$HEIGHT")"
+((w > WIDTH / 2 && h > HEIGHT / 2)) || e2e_fail "the edit field is $w x $h in a dialog of $WIDTH x $HEIGHT"
+white=$(e2e_count_colour "$shot" $((x + 4)) $((y + 4)) $((w / 2)) $((h / 2)) 255 255 255)
+((white < w * h / 4 - 500)) || e2e_fail "no listing in the edit field ($white of $((w * h / 4)) pixels are white)"
+
+xdotool windowactivate --sync "$ID" key Escape
+e2e_wait_exit "$PID" 5
+[ "$E2E_CODE" = 0 ] || e2e_fail "exit code $E2E_CODE"
+e2e_no_gtk_warnings encoders
+e2e_pass
