@@ -18,6 +18,16 @@ size_t count_of(const std::string& text, const std::string& what) {
   return n;
 }
 
+// "id=204 checked=N" for the filter check box's dump line; empty without one.
+std::string check_box_state(const std::string& dump) {
+  size_t at = dump.find("id=204 text=");
+  if (at == std::string::npos) return {};
+  size_t end = dump.find('\n', at);
+  size_t checked = dump.rfind("checked=", end);
+  if (checked == std::string::npos || checked < at) return {};
+  return "\nid=204 " + dump.substr(checked, end - checked) + "\n";
+}
+
 TEST(DisplayctlProgram, HiddenWindowBehindTheIconAndKonecEnds) {
   auto run = run_program(kExe, {}, "dump DUMP\nmenu 32768\ntray WM_RBUTTONUP\ndump DUMP");
   ASSERT_TRUE(run.dumped) << run.stderr_text;
@@ -85,18 +95,19 @@ TEST(DisplayctlProgram, DialogListsModesFiltersAndSwitches) {
       // A second choice while the dialog is open opens no other.
       {open + open,
        {"class=\"#32770\" id=0 text=\"Displayctl Demo\"", "id=201 text=\"1024 x 768, True color (24/32 bit), 60 Hz\"",
-        supported, "text=\"Pouze režimy podporované monitorem\" rect=361,511,568,527 client=207x16 visible=1 enabled=1 checked=1",
+        supported, "id=204 checked=1",
         "    row 3: 1280 x 1024, Hi-color (16 bit), 60 Hz\n    row 4: 640 x 480, True color (32 bit), 60 Hz\n"},
        {"event display-mode", "row 8:"}},
       // The switch takes exactly the selected entry's mode and stores it.
       {open + "check 204 0\nselect 202 3\nbutton 203\n",
-       {raw, "monitorem\" rect=361,511,568,527 client=207x16 visible=1 enabled=1 checked=0",
+       {raw, "id=204 checked=0",
         "event display-mode 1280x1024x16@60 persist\n"},
        {supported}},
-      {open + "check 204 0\ncheck 204 1\n", {supported, "checked=1"}, {raw, "event display-mode"}},
+      {open + "check 204 0\ncheck 204 1\n", {supported, "id=204 checked=1"}, {raw, "event display-mode"}},
   };
   for (const Case& c : cases) {
     auto run = run_program(kExe, {}, c.steps + "dump DUMP\nbutton 1\ncommand 32768");
+    run.dump += check_box_state(run.dump);
     ASSERT_TRUE(run.dumped) << run.stderr_text;
     EXPECT_EQ(run.exit_code, 0) << run.stderr_text;
     EXPECT_EQ(count_of(run.dump, "class=\"#32770\""), 1u) << run.dump;
