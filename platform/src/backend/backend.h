@@ -171,6 +171,8 @@ class Backend {
 
   // Screen facts.
   virtual SIZE screen_size() { return {1024, 768}; }
+  // Average character width and line height of the dialog font in pixels.
+  virtual SIZE dialog_base_units() { return {6, 13}; }
   virtual RECT work_area() {
     SIZE s = screen_size();
     return {0, 0, s.cx, s.cy};

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "backend/backend.h"
+
 namespace platform::dialogs {
 namespace {
 
@@ -14,7 +16,10 @@ int mul_div(int a, int b, int c) {
 
 }  // namespace
 
-BaseUnits base_units() { return {}; }
+BaseUnits base_units() {
+  SIZE s = backend().dialog_base_units();
+  return {static_cast<int>(s.cx), static_cast<int>(s.cy)};
+}
 
 int du_to_px_x(int du, BaseUnits b) { return mul_div(du, b.x, 4); }
 int du_to_px_y(int du, BaseUnits b) { return mul_div(du, b.y, 8); }

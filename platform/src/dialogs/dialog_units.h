@@ -9,7 +9,8 @@
 namespace platform::dialogs {
 
 // Average character width and height of the dialog font in pixels. The
-// layer's dialogs use "MS Shell Dlg" 8 at 96 dpi throughout.
+// layer's dialogs use "MS Shell Dlg" 8 at 96 dpi throughout; the backend
+// tells their size (6 x 13 unless it measures the font).
 struct BaseUnits {
   int x = 6;
   int y = 13;

@@ -10,6 +10,7 @@
 #include <platform/utf.h>
 
 #include "backend/gtk/gtk_backend_impl.h"
+#include "backend/gtk/gtk_dialog_font.h"
 #include "backend/gtk/gtk_menus.h"
 #include "controls/peer_protocol.h"
 
@@ -23,14 +24,16 @@ using controls::kPeerSelect;
 using controls::kPeerText;
 using Kind = Peers::Kind;
 
-// Dialog controls are laid out in dialog units of a small font: the theme's
-// paddings and minimum heights would not fit their rectangles. The peer's
-// own background is the dialog's, covering the layer's drawing beneath.
+// Dialog controls are laid out in dialog units of the dialog font, which the
+// peers draw with too: the theme's font, paddings and minimum heights would
+// not fit their rectangles. The peer's own background is the dialog's,
+// covering the layer's drawing beneath.
 void style_peer(GtkWidget* wrapper) {
   static GtkCssProvider* css = [] {
     COLORREF face = GetSysColor(COLOR_BTNFACE);
     std::string rules =
-        ".platform-peer { font-size: 9pt; }"
+        std::string(".platform-peer { font-family: \"") + kDialogFontFamily +
+        "\"; font-size: " + std::to_string(kDialogFontPixels) + "px; }"
         ".platform-peer, .platform-peer viewport { background-color: rgb(" +
         std::to_string(GetRValue(face)) + "," + std::to_string(GetGValue(face)) + "," +
         std::to_string(GetBValue(face)) +
