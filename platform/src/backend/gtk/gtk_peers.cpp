@@ -30,7 +30,7 @@ using Kind = Peers::Kind;
 // covering the layer's drawing beneath.
 void style_peer(GtkWidget* wrapper) {
   static GtkCssProvider* css = [] {
-    COLORREF face = GetSysColor(COLOR_BTNFACE);
+    COLORREF face = GetSysColor(COLOR_BTNFACE), text = GetSysColor(COLOR_BTNTEXT);
     std::string rules =
         std::string(".platform-peer { font-family: \"") + kDialogFontFamily +
         "\"; font-size: " + std::to_string(kDialogFontPixels) + "px; }"
@@ -40,7 +40,11 @@ void style_peer(GtkWidget* wrapper) {
         "); }"
         ".platform-peer button, .platform-peer entry { min-height: 0; min-width: 0;"
         "  padding-top: 0; padding-bottom: 0; }"
-        ".platform-peer check, .platform-peer radio { min-height: 12px; min-width: 12px; }";
+        ".platform-peer check, .platform-peer radio { min-height: 12px; min-width: 12px; }"
+        // The theme dims column headers' text as if they were disabled.
+        ".platform-peer treeview.view header button { color: rgb(" +
+        std::to_string(GetRValue(text)) + "," + std::to_string(GetGValue(text)) + "," +
+        std::to_string(GetBValue(text)) + "); }";
     GtkCssProvider* p = gtk_css_provider_new();
     gtk_css_provider_load_from_data(p, rules.c_str(), -1, nullptr);
     gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(p),
