@@ -1,6 +1,8 @@
 // Message boxes, beeps and dropped files.
 #include <algorithm>
 
+#include <platform/shell_ext.h>
+
 #include "user/user_state.h"
 
 namespace platform::user {
@@ -92,3 +94,17 @@ BOOL DragQueryPoint(HDROP drop, LPPOINT point) {
 }
 
 void DragFinish(HDROP drop) { drops().remove(drop); }
+
+HDROP platform::create_drop_handle(const std::vector<std::u16string>& paths) {
+  auto d = std::make_unique<DropData>();
+  d->paths = paths;
+  return drops().add<HDROP>(std::move(d));
+}
+
+void ReleaseStgMedium(STGMEDIUM* medium) {
+  if (!medium) return;
+  if (medium->tymed == TYMED_HGLOBAL && medium->hGlobal) DragFinish(reinterpret_cast<HDROP>(medium->hGlobal));
+  if (medium->pUnkForRelease) medium->pUnkForRelease->Release();
+  medium->hGlobal = nullptr;
+  medium->pUnkForRelease = nullptr;
+}

@@ -1,0 +1,11 @@
+#include "command_line.h"
+
+std::u16string slideshow_command_line(const std::vector<std::u16string>& paths) {
+  std::u16string line = u" ";
+  for (const auto& p : paths) {
+    line += u" \"";
+    line += p;
+    line += u'"';
+  }
+  return line;
+}

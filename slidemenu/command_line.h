@@ -1,0 +1,8 @@
+// The slideshow's command line for a selection of files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A blank (the empty program word), then each path after a blank in double quotes.
+std::u16string slideshow_command_line(const std::vector<std::u16string>& paths);
