@@ -2,21 +2,14 @@
 """Draws the codec listing's icon (an image sheet over a text sheet) as
 32 x 32 and 48 x 48 PNG files. Run here; the PNGs are committed."""
 import math
-import struct
-import zlib
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "pictures"))
+from png_files import rgba_png as png  # noqa: E402
+
 
 SUPERSAMPLE = 4
-
-
-def png(path, size, rows):
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
-    raw = b"".join(b"\0" + bytes(row) for row in rows)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
-                + chunk(b"IEND", b""))
 
 
 def colour(u, v):

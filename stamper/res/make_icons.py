@@ -3,48 +3,14 @@
 as 256-colour (palette) PNG files of 32 x 32 and 48 x 48 pixels. Run here;
 the PNGs are committed."""
 import math
-import struct
-import zlib
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "pictures"))
+from png_files import palette_png_first_seen as png  # noqa: E402
+
 
 SUPERSAMPLE = 4
-
-
-def palette_of(rows, step):
-    """The pixels as palette indices, each channel rounded to `step` levels."""
-    def q(c):
-        return min(255, (c + step // 2) // step * step) if step > 1 else c
-
-    palette, index, out = [], {}, []
-    for row in rows:
-        line = []
-        for i in range(0, len(row), 4):
-            r, g, b, a = row[i:i + 4]
-            p = (0, 0, 0, 0) if a == 0 else (q(r), q(g), q(b), q(a))
-            if p not in index:
-                index[p] = len(palette)
-                palette.append(p)
-            line.append(index[p])
-        out.append(line)
-    return palette, out
-
-
-def png(path, size, rows):
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-    # The coarsest rounding that is needed to fit 256 colours.
-    step = 1
-    palette, indices = palette_of(rows, step)
-    while len(palette) > 256:
-        step *= 2
-        palette, indices = palette_of(rows, step)
-    header = struct.pack(">IIBBBBB", size, size, 8, 3, 0, 0, 0)
-    plte = b"".join(bytes(p[:3]) for p in palette)
-    trns = bytes(p[3] for p in palette)
-    raw = b"".join(b"\0" + bytes(line) for line in indices)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"PLTE", plte) + chunk(b"tRNS", trns)
-                + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 def inside_round_rect(u, v, x0, y0, x1, y1, r):

@@ -3,30 +3,14 @@
 as 256-colour 32 x 32 and 48 x 48 PNG files. Run here; the PNGs are
 committed."""
 import math
-import struct
-import zlib
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "pictures"))
+from png_files import palette_png as png  # noqa: E402
+
 
 SUPERSAMPLE = 4
-
-
-def png(path, size, rows):
-    """A 256-colour (palette) PNG; colours are coarsened until they fit."""
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-    pixels = [tuple(row[i:i + 4]) for row in rows for i in range(0, len(row), 4)]
-    for step in (1, 2, 4, 8, 16, 32):
-        coarse = [tuple(min(255, round(c / step) * step) for c in p) if p[3] else (0, 0, 0, 0) for p in pixels]
-        palette = sorted(set(coarse))
-        if len(palette) <= 256:
-            break
-    index = {p: i for i, p in enumerate(palette)}
-    raw = b"".join(b"\0" + bytes(index[p] for p in coarse[y * size:(y + 1) * size]) for y in range(size))
-    header = struct.pack(">IIBBBBB", size, size, 8, 3, 0, 0, 0)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"PLTE", b"".join(bytes(p[:3]) for p in palette))
-                + chunk(b"tRNS", bytes(p[3] for p in palette)) + chunk(b"IDAT", zlib.compress(raw, 9))
-                + chunk(b"IEND", b""))
 
 
 def photo(u, v):
