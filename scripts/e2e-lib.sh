@@ -24,10 +24,12 @@ e2e_cleanup() {
 trap e2e_cleanup EXIT
 
 # e2e_start NAME PROGRAM [ARGS...]: starts a program in the background with
-# GTK warnings made fatal; its pid is in E2E_PID, its output in NAME.stdout/.stderr.
+# GTK warnings made fatal; its pid is in E2E_PID, its output in NAME.stdout/.stderr,
+# where its native controls were placed in NAME.controls.
 e2e_start() {
   local name=$1; shift
-  G_DEBUG=fatal-warnings "$@" >"$E2E_ARTIFACTS/$name.stdout" 2>"$E2E_ARTIFACTS/$name.stderr" &
+  G_DEBUG=fatal-warnings PLATFORM_CONTROL_LOG="$E2E_ARTIFACTS/$name.controls" \
+    "$@" >"$E2E_ARTIFACTS/$name.stdout" 2>"$E2E_ARTIFACTS/$name.stderr" &
   E2E_PID=$!
   E2E_PIDS+=("$E2E_PID")
 }
@@ -122,6 +124,29 @@ e2e_geometry() {
   Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
   WIDTH=$(sed -n 's/.*Width: *//p' <<<"$info")
   HEIGHT=$(sed -n 's/.*Height: *//p' <<<"$info")
+}
+
+# e2e_control NAME ID [TITLE]: sets CL CT CR CB to the rectangle of control ID
+# of the program NAME, in the client coordinates of its window, as last
+# placed (in a window that had the caption TITLE then, if given: a dialog
+# gets its program's caption only after its controls).
+e2e_control() {
+  local line
+  line=$(awk -v id="$2" -v title="${3:-}" '
+    $1 == "control" && $2 == id {
+      t = $0; sub(/^control [^ ]+ [^ ]+ [^ ]+ [^ ]+ [^ ]+ ?/, "", t)
+      if (title == "" || t == title) last = $3 " " $4 " " $5 " " $6
+    }
+    END { print last }' "$E2E_ARTIFACTS/$1.controls" 2>/dev/null)
+  [ -n "$line" ] || e2e_fail "$1 has placed no control $2${3:+ in '$3'}"
+  read -r CL CT CR CB <<<"$line"
+}
+
+# e2e_click_control NAME ID [TITLE]: a click in the middle of that control,
+# whose window's client area starts at X Y (see e2e_geometry).
+e2e_click_control() {
+  e2e_control "$@"
+  xdotool mousemove $((X + (CL + CR) / 2)) $((Y + (CT + CB) / 2)) click 1
 }
 
 # e2e_screenshot NAME: saves the whole screen as NAME.png; prints the path.

@@ -15,6 +15,8 @@ find_near() {
   convert "$1" -crop "$7x$8+$5+$6" +repage -fuzz 6% -fill black +opaque "rgb($2,$3,$4)" -trim \
     -format '%w %h %X %Y' info: | tr -d '+' | { read -r w h x y; echo "$w $h $((x + $5)) $((y + $6))"; }
 }
+# The title, author and copyright fields.
+NAZEV=204 AUTOR=207 COPYRIGHT=208
 tag() { exiftool -s3 -charset exif=cp1250 "-EXIF:$1" "$photo"; }
 
 cd "$E2E_TMP/fotky" || e2e_fail "no temporary folder"
@@ -51,15 +53,16 @@ e2e_log "photo drawn $w x $h at $x,$y (client at $X,$Y)"
 ((x - X < 20 && y - Y < 20)) || e2e_fail "the photo is not in the preview's top-left corner"
 # The fields below the preview hold the tags' texts (dark pixels in white).
 text_in() {
-  convert "$shot" -crop "300x16+$((X + 75))+$((Y + $1))" +repage -colorspace gray -threshold 40% -negate \
-    -format '%[fx:int(mean*w*h+0.5)]' info:
+  e2e_control metaedit "$1"
+  convert "$shot" -crop "$((CR - CL - 4))x$((CB - CT - 4))+$((X + CL + 2))+$((Y + CT + 2))" +repage \
+    -colorspace gray -threshold 40% -negate -format '%[fx:int(mean*w*h+0.5)]' info:
 }
-for top in 227 256 284; do
-  (($(text_in "$top") > 20)) || e2e_fail "the field at $top shows no text"
+for field in $NAZEV $AUTOR $COPYRIGHT; do
+  (($(text_in "$field") > 20)) || e2e_fail "the field $field shows no text"
 done
 
 # The author field: all its text replaced, then "&Uložit".
-xdotool mousemove $((X + 200)) $((Y + 263)) click 1
+e2e_click_control metaedit $AUTOR
 sleep 0.3
 xdotool key ctrl+a
 xdotool type --delay 20 "Petra Mala"

@@ -148,6 +148,11 @@ class Backend {
   virtual void peer_set_text(HWND, const std::u16string&) {}
   virtual void peer_set_state(HWND, int /*state*/) {}
   virtual void peer_show(HWND, bool) {}
+  // An edit's selection from `anchor` to the caret, in UTF-16 units of its
+  // text; the caret is to be kept in view.
+  virtual void peer_set_selection(HWND, int /*anchor*/, int /*caret*/) {}
+  // The layer gave the control the keyboard focus.
+  virtual void peer_focus(HWND) {}
 
   // Modal pop-up menu at `screen`; the chosen command id, or 0 when dismissed.
   virtual UINT track_popup_menu(HWND /*owner*/, const MenuInfo&, POINT /*screen*/, UINT /*flags*/) {

@@ -1,6 +1,7 @@
 #include "controls/control_common.h"
 
 #include "backend/backend.h"
+#include "controls/peer_protocol.h"
 
 namespace platform::controls {
 
@@ -55,6 +56,11 @@ void peer_sync_state(HWND control, const Peer& peer, int st) {
   if (peer.active) backend().peer_set_state(control, st);
 }
 
+void peer_sync_selection(HWND control, const Peer& peer, size_t anchor, size_t caret) {
+  if (peer.active)
+    backend().peer_set_selection(control, static_cast<int>(anchor), static_cast<int>(caret));
+}
+
 void peer_destroy(HWND control, Peer& peer) {
   if (peer.active) backend().peer_destroy(control);
   peer.active = false;
@@ -71,6 +77,13 @@ void peer_track(HWND control, Peer& peer, UINT msg, WPARAM wp) {
       break;
     case WM_DESTROY:
       peer_destroy(control, peer);
+      break;
+    // Keyboard focus follows whichever side moved it.
+    case WM_SETFOCUS:
+      if (peer.active) backend().peer_focus(control);
+      break;
+    case PLATFORM_WM_PEER_NOTIFY:
+      if (wp == kPeerFocus && GetFocus() != control) SetFocus(control);
       break;
   }
 }

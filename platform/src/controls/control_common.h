@@ -53,6 +53,7 @@ void peer_create(HWND control, Peer& peer, const char16_t* class_name);
 void peer_sync_rect(HWND control, const Peer& peer);
 void peer_sync_text(HWND control, const Peer& peer, const std::u16string& text);
 void peer_sync_state(HWND control, const Peer& peer, int state);
+void peer_sync_selection(HWND control, const Peer& peer, size_t anchor, size_t caret);
 void peer_destroy(HWND control, Peer& peer);
 // Common peer handling of a control's procedure (size, move, show, destroy);
 // true when the message was one of those (the procedure still goes on).

@@ -48,7 +48,10 @@ void changed(HWND h, EditState* s, bool notify, bool from_peer = false) {
   DefWindowProcW(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(s->model.text.c_str()));
   scroll_to_caret(h, s);
   InvalidateRect(h, nullptr, TRUE);
-  if (!from_peer) peer_sync_text(h, s->peer, s->model.text);
+  if (!from_peer) {
+    peer_sync_text(h, s->peer, s->model.text);
+    peer_sync_selection(h, s->peer, s->model.anchor, s->model.caret);
+  }
   if (notify) {
     notify_parent(h, EN_UPDATE);
     notify_parent(h, EN_CHANGE);
@@ -259,6 +262,7 @@ LRESULT CALLBACK edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case EM_SETSEL:
       s->model.set_sel(static_cast<long>(static_cast<LONG_PTR>(wp)), static_cast<long>(lp));
       scroll_to_caret(h, s);
+      peer_sync_selection(h, s->peer, s->model.anchor, s->model.caret);
       InvalidateRect(h, nullptr, TRUE);
       return 0;
     case EM_REPLACESEL:
@@ -312,6 +316,7 @@ LRESULT CALLBACK edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return static_cast<LRESULT>(multiline(h) ? s->first_line : s->first_char);
     case EM_SCROLLCARET:
       scroll_to_caret(h, s);
+      peer_sync_selection(h, s->peer, s->model.anchor, s->model.caret);
       InvalidateRect(h, nullptr, TRUE);
       return TRUE;
     case platform::PLATFORM_WM_PEER_NOTIFY:

@@ -43,6 +43,10 @@ class GtkBackend : public Backend {
   void peer_set_text(HWND control, const std::u16string& t) override { peers_.set_text(control, t); }
   void peer_set_state(HWND control, int state) override { peers_.set_state(control, state); }
   void peer_show(HWND control, bool visible) override { peers_.show(control, visible); }
+  void peer_focus(HWND control) override { peers_.focus(control); }
+  void peer_set_selection(HWND control, int anchor, int caret) override {
+    peers_.set_selection(control, anchor, caret);
+  }
 
   UINT track_popup_menu(HWND owner, const MenuInfo&, POINT screen, UINT flags) override;
   std::optional<std::u16string> open_file_dialog(const FileDialogRequest&) override;
@@ -58,6 +62,7 @@ class GtkBackend : public Backend {
   bool tray_delete(HWND hwnd, UINT id) override { return tray_.remove(hwnd, id); }
 
   SIZE screen_size() override;
+  SIZE dialog_base_units() override;
   RECT work_area() override;
   int bits_per_pixel() override;
   int refresh_rate() override;
@@ -96,6 +101,7 @@ class GtkBackend : public Backend {
   Peers peers_{*this};
   Tray tray_{*this};
   bool input_arrived_ = false;
+  SIZE base_units_{};  // measured on first use
   bool cursor_hidden_ = false;
 };
 

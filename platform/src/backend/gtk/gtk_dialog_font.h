@@ -3,9 +3,15 @@
 // controls draw it.
 #pragma once
 
+#include <platform/types.h>
+
 namespace platform::gtk {
 
 inline constexpr const char* kDialogFontFamily = "DejaVu Sans Condensed";
 inline constexpr int kDialogFontPixels = 11;
+
+// Dialog base units of that font: the average width of the 52 Latin letters
+// ((width / 26 + 1) / 2) and the height of the font, in pixels.
+SIZE measure_dialog_base_units();
 
 }  // namespace platform::gtk

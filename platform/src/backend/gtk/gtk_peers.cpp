@@ -1,6 +1,8 @@
 #include "backend/gtk/gtk_peers.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include <platform/commctrl.h>
@@ -19,6 +21,7 @@ namespace {
 
 using controls::kPeerActivate;
 using controls::kPeerClicked;
+using controls::kPeerFocus;
 using controls::kPeerRowsChanged;
 using controls::kPeerSelect;
 using controls::kPeerText;
@@ -40,6 +43,7 @@ void style_peer(GtkWidget* wrapper) {
         "); }"
         ".platform-peer button, .platform-peer entry { min-height: 0; min-width: 0;"
         "  padding-top: 0; padding-bottom: 0; }"
+        ".platform-peer viewport > button { padding-left: 2px; padding-right: 2px; }"
         ".platform-peer check, .platform-peer radio { min-height: 12px; min-width: 12px; }"
         // The theme dims column headers' text as if they were disabled.
         ".platform-peer treeview.view header button { color: rgb(" +
@@ -53,6 +57,14 @@ void style_peer(GtkWidget* wrapper) {
   }();
   (void)css;
   gtk_style_context_add_class(gtk_widget_get_style_context(wrapper), "platform-peer");
+}
+
+// A button wider than its rectangle would make the clipping viewport scroll
+// when a click gives it the focus, moving it from under the pointer between
+// press and release so that GTK drops the click: its label shrinks instead.
+void fit_button_label(GtkWidget* button) {
+  if (GtkWidget* child = gtk_bin_get_child(GTK_BIN(button)); child && GTK_IS_LABEL(child))
+    gtk_label_set_ellipsize(GTK_LABEL(child), PANGO_ELLIPSIZE_END);
 }
 
 bool kind_of(const ControlPeerInfo& info, Kind* kind) {
@@ -128,11 +140,37 @@ std::u16string list_view_cell(HWND control, int row, int column) {
   return s;
 }
 
+// A UTF-16 offset into the text as GTK counts it: in characters.
+int char_offset(const std::u16string& text, int utf16) {
+  int n = 0;
+  size_t end = std::min<size_t>(text.size(), static_cast<size_t>(std::max(0, utf16)));
+  for (size_t i = 0; i < end; ++i)
+    if (text[i] < 0xDC00 || text[i] > 0xDFFF) ++n;
+  return n;
+}
+
 GtkWidget* tree_view(GtkListStore* store) {
   GtkWidget* view = gtk_tree_view_new_with_model(GTK_TREE_MODEL(store));
   gtk_tree_selection_set_mode(gtk_tree_view_get_selection(GTK_TREE_VIEW(view)),
                               GTK_SELECTION_SINGLE);
   return view;
+}
+
+// With PLATFORM_CONTROL_LOG naming a file, every placement of a native
+// control is appended to it as "control ID LEFT TOP RIGHT BOTTOM TITLE"
+// (client coordinates of the top-level window TITLE), so that tests driving
+// the desktop find controls wherever the dialog font puts them.
+void log_placement(HWND control, HWND top, const RECT& r) {
+  static const char* path = std::getenv("PLATFORM_CONTROL_LOG");
+  if (!path || !*path) return;
+  FILE* f = std::fopen(path, "a");
+  if (!f) return;
+  WCHAR title[256] = {};
+  GetWindowTextW(top, title, 256);
+  std::fprintf(f, "control %d %ld %ld %ld %ld %s\n", GetDlgCtrlID(control), static_cast<long>(r.left),
+               static_cast<long>(r.top), static_cast<long>(r.right), static_cast<long>(r.bottom),
+               to_utf8(title).c_str());
+  std::fclose(f);
 }
 
 int selected_row(GtkTreeSelection* sel) {
@@ -261,6 +299,8 @@ bool Peers::create(const ControlPeerInfo& info) {
       GTK_SCROLLED_WINDOW(p.wrapper),
       (kind == Kind::list || kind == Kind::report || kind == Kind::text) ? GTK_SHADOW_IN
                                                                           : GTK_SHADOW_NONE);
+  if (kind == Kind::push || kind == Kind::check || kind == Kind::radio)
+    fit_button_label(p.widget);
   gtk_container_add(GTK_CONTAINER(p.wrapper), p.widget);
   style_peer(p.wrapper);
   if (style & WS_DISABLED) gtk_widget_set_sensitive(p.wrapper, FALSE);
@@ -275,6 +315,8 @@ bool Peers::create(const ControlPeerInfo& info) {
   gtk_widget_show_all(p.wrapper);
   gtk_widget_set_visible(p.wrapper, (style & WS_VISIBLE) != 0);
   gtk_overlay_add_overlay(overlay, p.wrapper);
+  g_signal_connect(p.widget, "focus-in-event", G_CALLBACK(on_focus_in), &p);
+  log_placement(p.control, p.top, p.rect);
   return true;
 }
 
@@ -310,6 +352,7 @@ void Peers::set_rect(HWND control, const RECT& rect) {
   if (Peer* p = find(control)) {
     p->rect = rect;
     gtk_widget_queue_resize(p->wrapper);
+    log_placement(p->control, p->top, rect);
   }
 }
 
@@ -324,6 +367,7 @@ void Peers::set_text(HWND control, const std::u16string& text) {
     case Kind::radio:
       gtk_button_set_label(GTK_BUTTON(p->widget), mnemonic_label(text).c_str());
       gtk_button_set_use_underline(GTK_BUTTON(p->widget), TRUE);
+      fit_button_label(p->widget);
       break;
     case Kind::group:
       gtk_frame_set_label(GTK_FRAME(p->widget), text.empty() ? nullptr : to_utf8(text).c_str());
@@ -383,6 +427,40 @@ void Peers::set_state(HWND control, int state) {
 
 void Peers::show(HWND control, bool visible) {
   if (Peer* p = find(control)) gtk_widget_set_visible(p->wrapper, visible);
+}
+
+void Peers::focus(HWND control) {
+  Peer* p = find(control);
+  if (!p || gtk_widget_has_focus(p->widget)) return;
+  p->quiet = true;
+  // Focus given by the program leaves an entry's text unselected.
+  if (p->kind == Kind::entry)
+    gtk_entry_grab_focus_without_selecting(GTK_ENTRY(p->widget));
+  else
+    gtk_widget_grab_focus(p->widget);
+  p->quiet = false;
+}
+
+void Peers::set_selection(HWND control, int anchor, int caret) {
+  Peer* p = find(control);
+  if (!p || (p->kind != Kind::entry && p->kind != Kind::text)) return;
+  std::u16string text(static_cast<size_t>(std::max(0, GetWindowTextLengthW(control))) + 1, u'\0');
+  text.resize(static_cast<size_t>(
+      std::max(0, GetWindowTextW(control, text.data(), static_cast<int>(text.size())))));
+  int a = char_offset(text, anchor), c = char_offset(text, caret);
+  p->quiet = true;
+  if (p->kind == Kind::entry) {
+    gtk_editable_select_region(GTK_EDITABLE(p->widget), a, c);
+  } else {
+    GtkTextView* view = GTK_TEXT_VIEW(p->widget);
+    GtkTextBuffer* b = gtk_text_view_get_buffer(view);
+    GtkTextIter ia, ic;
+    gtk_text_buffer_get_iter_at_offset(b, &ia, a);
+    gtk_text_buffer_get_iter_at_offset(b, &ic, c);
+    gtk_text_buffer_select_range(b, &ic, &ia);
+    gtk_text_view_scroll_mark_onscreen(view, gtk_text_buffer_get_insert(b));
+  }
+  p->quiet = false;
 }
 
 // The rows (and, for the list view, the columns) as the control has them.
@@ -498,10 +576,11 @@ void Peers::on_buffer_changed(GtkTextBuffer* b, gpointer data) {
   GtkTextIter start, end;
   gtk_text_buffer_get_bounds(b, &start, &end);
   gchar* t = gtk_text_buffer_get_text(b, &start, &end, FALSE);
-  // Edits keep CR LF line ends.
+  // Edits keep CR LF line ends; the buffer holds the layer's as they are
+  // and the user's new lines as LF alone.
   std::u16string text;
   for (char16_t c : to_utf16(t)) {
-    if (c == u'\n') text += u'\r';
+    if (c == u'\n' && (text.empty() || text.back() != u'\r')) text += u'\r';
     text += c;
   }
   g_free(t);
@@ -511,6 +590,12 @@ void Peers::on_buffer_changed(GtkTextBuffer* b, gpointer data) {
 void Peers::on_selection_changed(GtkTreeSelection* sel, gpointer data) {
   auto* p = static_cast<Peer*>(data);
   p->owner->notify(*p, kPeerSelect, selected_row(sel));
+}
+
+gboolean Peers::on_focus_in(GtkWidget*, GdkEvent*, gpointer data) {
+  auto* p = static_cast<Peer*>(data);
+  p->owner->notify(*p, kPeerFocus, 0);
+  return FALSE;
 }
 
 void Peers::on_row_activated(GtkTreeView*, GtkTreePath* path, GtkTreeViewColumn*, gpointer data) {

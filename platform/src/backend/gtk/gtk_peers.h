@@ -30,6 +30,8 @@ class Peers {
   void set_text(HWND control, const std::u16string& text);
   void set_state(HWND control, int state);
   void show(HWND control, bool visible);
+  void focus(HWND control);
+  void set_selection(HWND control, int anchor, int caret);
 
   enum class Kind { push, check, radio, group, label, entry, text, list, report };
   struct Peer {
@@ -56,6 +58,7 @@ class Peers {
   static void on_entry_changed(GtkEditable*, gpointer);
   static void on_buffer_changed(GtkTextBuffer*, gpointer);
   static void on_selection_changed(GtkTreeSelection*, gpointer);
+  static gboolean on_focus_in(GtkWidget*, GdkEvent*, gpointer);
   static void on_row_activated(GtkTreeView*, GtkTreePath*, GtkTreeViewColumn*, gpointer);
 
   GtkBackend& backend_;

@@ -1,0 +1,78 @@
+# The copyright stamper on a desktop: "Zpracovat" with no folder says so in
+# an error box; with a folder typed into the field it writes the stamped
+# copies of its JPEG files into "Vystup" beside them and says "Hotovo";
+# "Zavřít" ends it with exit code 0.
+source "$PROJECT_SOURCE_DIR/scripts/e2e-lib.sh"
+SLOZKA=201 ZPRACOVAT=203 ZAVRIT=1
+pics="$E2E_TMP/fotky"
+mkdir -p "$pics"
+convert -size 400x300 xc:'rgb(20,40,160)' -quality 95 "$pics/modra.jpg"
+convert -size 300x200 xc:'rgb(30,120,40)' -quality 95 "$pics/zelena.jpg"
+echo "not a picture" >"$pics/poznamky.txt"
+
+# close_box TITLE SHOT: waits for the message box of that caption, then Enter closes it.
+close_box() {
+  local box
+  box=$(e2e_wait_window "$1")
+  sleep 0.3
+  e2e_screenshot "box_$2" >/dev/null
+  xdotool windowactivate --sync "$box" key Return
+  for ((i = 0; i < 50; i++)); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  e2e_fail "the box '$1' did not close"
+}
+
+e2e_start stamper "$E2E_BIN/stamper/stamper"
+PID=$E2E_PID
+ID=$(e2e_wait_window Stamper)
+e2e_wait_colour shown 212 208 200 >/dev/null  # the dialog's face
+sleep 0.5
+e2e_geometry "$ID"
+
+# An empty field: the error box, and nothing written anywhere.
+e2e_click_control stamper $ZPRACOVAT
+close_box Chyba empty
+[ ! -e "$pics/Vystup" ] || e2e_fail "an output folder appeared without a folder chosen"
+
+# The folder typed into the field, then "Zpracovat".
+e2e_click_control stamper $SLOZKA
+sleep 0.2
+xdotool type --delay 10 "$pics"
+sleep 0.2
+e2e_click_control stamper $ZPRACOVAT
+for ((i = 0; i < 100; i++)); do
+  [ -s "$pics/Vystup/modra.jpg" ] && [ -s "$pics/Vystup/zelena.jpg" ] && break
+  sleep 0.1
+done
+[ "$(ls "$pics/Vystup" | tr '\n' ' ')" = "modra.jpg zelena.jpg " ] ||
+  e2e_fail "the output folder holds: $(ls "$pics/Vystup" | tr '\n' ' ')"
+# The notice lies across the middle of each copy: pixels far from the
+# picture's colour there, none near the edges.
+for f in modra zelena; do
+  [ "$(identify -format '%wx%h' "$pics/Vystup/$f.jpg")" = "$(identify -format '%wx%h' "$pics/$f.jpg")" ] ||
+    e2e_fail "$f.jpg changed its size"
+  changed=$(compare -metric AE -fuzz 25% "$pics/$f.jpg" "$pics/Vystup/$f.jpg" null: 2>&1)
+  convert "$pics/$f.jpg" -crop 300x20+0+0 "$E2E_TMP/before.png"
+  convert "$pics/Vystup/$f.jpg" -crop 300x20+0+0 "$E2E_TMP/after.png"
+  edge=$(compare -metric AE -fuzz 25% "$E2E_TMP/before.png" "$E2E_TMP/after.png" null: 2>&1)
+  ((changed > 1000 && edge == 0)) || e2e_fail "$f.jpg: $changed pixels changed, $edge of them at the top edge"
+done
+# The "Hotovo" box has no caption: the newest window of the program.
+for ((i = 0; i < 50; i++)); do
+  box=$(xdotool search --onlyvisible --pid "$PID" 2>/dev/null | grep -vx "$ID" | tail -n1)
+  [ -n "$box" ] && break
+  sleep 0.1
+done
+[ -n "$box" ] || e2e_fail "no box after the folder was done"
+sleep 0.3
+shot=$(e2e_screenshot done)
+xdotool windowactivate --sync "$box" key Return
+sleep 0.5
+
+e2e_click_control stamper $ZAVRIT
+e2e_wait_exit "$PID" 5
+[ "$E2E_CODE" = 0 ] || e2e_fail "exit code $E2E_CODE"
+e2e_no_gtk_warnings stamper
+e2e_pass
