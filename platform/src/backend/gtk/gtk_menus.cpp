@@ -8,11 +8,20 @@ namespace {
 // The callback of a command item, owned by the item.
 struct Command {
   UINT id;
+  bool checked;
   std::function<void(UINT)> chosen;
 };
 
-void on_activate(GtkMenuItem*, gpointer data) {
+void on_activate(GtkMenuItem* item, gpointer data) {
   auto* c = static_cast<Command*>(data);
+  // The program decides the check mark; GTK's own toggle is undone (without
+  // a second activation) before the program hears of the choice.
+  if (GTK_IS_CHECK_MENU_ITEM(item) &&
+      gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(item)) != c->checked) {
+    g_signal_handlers_block_by_func(item, reinterpret_cast<gpointer>(on_activate), data);
+    gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item), c->checked);
+    g_signal_handlers_unblock_by_func(item, reinterpret_cast<gpointer>(on_activate), data);
+  }
   c->chosen(c->id);
 }
 
@@ -83,7 +92,7 @@ void fill_menu(GtkMenuShell* shell, const std::vector<MenuItemInfo>& items,
       } else {
         // Connected after the check state is set, which activates the item.
         g_signal_connect_data(item, "activate", G_CALLBACK(on_activate),
-                              new Command{info.id, chosen}, free_command, GConnectFlags(0));
+                              new Command{info.id, info.checked, chosen}, free_command, GConnectFlags(0));
       }
     }
     gtk_widget_show_all(item);
