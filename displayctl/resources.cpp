@@ -37,9 +37,9 @@ const platform::ResourceTable& platform::program_resources() {
                        {u"STATIC", IDC_POCET, u"", 7, 28, 201, 8, kVisible | SS_LEFT, 0},
                        {u"LISTBOX", IDC_REZIMY, u"", 7, 39, 201, 135,
                         kVisible | LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP, 0},
-                       {u"BUTTON", IDC_POUZE_PODPOROVANE, u"Pouze režimy podporované monitorem", 7, 177, 201, 10,
+                       {u"BUTTON", IDC_POUZE_PODPOROVANE, u"Pouze režimy podporované monitorem", 7, 177, 138, 10,
                         kVisible | BS_AUTOCHECKBOX | WS_TABSTOP, 0},
-                       {u"BUTTON", IDC_PREPNOUT, u"Přepnout na vybraný", 7, 191, 100, 14,
+                       {u"BUTTON", IDC_PREPNOUT, u"Přepnout na vybraný", 7, 191, 87, 14,
                         kVisible | WS_TABSTOP | BS_PUSHBUTTON, 0},
                    }}},
   };

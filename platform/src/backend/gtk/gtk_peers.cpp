@@ -44,7 +44,9 @@ void style_peer(GtkWidget* wrapper) {
         ".platform-peer button, .platform-peer entry { min-height: 0; min-width: 0;"
         "  padding-top: 0; padding-bottom: 0; }"
         ".platform-peer viewport > button { padding-left: 2px; padding-right: 2px; }"
-        ".platform-peer check, .platform-peer radio { min-height: 12px; min-width: 12px; }"
+        ".platform-peer check, .platform-peer radio { min-height: 12px; min-width: 12px;"
+        "  margin: 0 2px 0 0; }"
+        ".platform-peer checkbutton label, .platform-peer radiobutton label { margin: 0; }"
         // The theme dims column headers' text as if they were disabled.
         ".platform-peer treeview.view header button { color: rgb(" +
         std::to_string(GetRValue(text)) + "," + std::to_string(GetGValue(text)) + "," +
