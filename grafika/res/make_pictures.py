@@ -7,10 +7,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "pictures"))
-from png_files import rgba_png as png  # noqa: E402
-
-
-SUPERSAMPLE = 4
+from icons import write_icons  # noqa: E402
+from png_files import rgba_png  # noqa: E402
 
 
 def colour(u, v):
@@ -30,22 +28,4 @@ def colour(u, v):
     return (255, 255, 255, 255)
 
 
-def rows(size):
-    n = SUPERSAMPLE
-    out = []
-    for y in range(size):
-        row = []
-        for x in range(size):
-            acc = [0, 0, 0, 0]
-            for sy in range(n):
-                for sx in range(n):
-                    r, g, b, a = colour((x + (sx + 0.5) / n) / size, (y + (sy + 0.5) / n) / size)
-                    acc = [acc[0] + r * a, acc[1] + g * a, acc[2] + b * a, acc[3] + a]
-            rgb = [round(c / acc[3]) for c in acc[:3]] if acc[3] else [0, 0, 0]
-            row += rgb + [round(acc[3] / (n * n))]
-        out.append(row)
-    return out
-
-
-for size in (32, 48):
-    png("grafika_%d.png" % size, size, rows(size))
+write_icons("grafika", colour, writer=rgba_png)

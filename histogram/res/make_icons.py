@@ -6,10 +6,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "pictures"))
-from png_files import palette_png as png  # noqa: E402
-
-
-SUPERSAMPLE = 4
+from icons import write_icons  # noqa: E402
 
 
 BARS = [  # (left, right, top) in the unit square, bottom at 0.86
@@ -31,24 +28,4 @@ def colour(u, v):
     return (64, 128, 128, 255)
 
 
-def icon(size):
-    rows = []
-    n = SUPERSAMPLE
-    for y in range(size):
-        row = []
-        for x in range(size):
-            acc = [0, 0, 0, 0]
-            for sy in range(n):
-                for sx in range(n):
-                    c = colour((x + (sx + 0.5) / n) / size, (y + (sy + 0.5) / n) / size)
-                    for k in range(3):
-                        acc[k] += c[k] * c[3]
-                    acc[3] += c[3]
-            a = acc[3] / (n * n)
-            row += [round(acc[k] / acc[3]) if acc[3] else 0 for k in range(3)] + [round(a)]
-        rows.append(row)
-    return rows
-
-
-for size in (32, 48):
-    png(f"histogram_{size}.png", size, icon(size))
+write_icons("histogram", colour)

@@ -7,10 +7,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "pictures"))
-from png_files import palette_png as png  # noqa: E402
-
-
-SUPERSAMPLE = 4
+from icons import write_icons  # noqa: E402
 
 
 def photo(u, v):
@@ -37,23 +34,4 @@ def colour(u, v):
     return photo(pu, pv) + (255,)
 
 
-def icon(size):
-    rows = []
-    n = SUPERSAMPLE
-    for y in range(size):
-        row = []
-        for x in range(size):
-            acc = [0, 0, 0, 0]
-            for sy in range(n):
-                for sx in range(n):
-                    c = colour((x + (sx + 0.5) / n) / size, (y + (sy + 0.5) / n) / size)
-                    for k in range(3):
-                        acc[k] += c[k] * c[3]
-                    acc[3] += c[3]
-            row += [round(acc[k] / acc[3]) if acc[3] else 0 for k in range(3)] + [round(acc[3] / (n * n))]
-        rows.append(row)
-    return rows
-
-
-for size in (32, 48):
-    png(f"pixeledit_{size}.png", size, icon(size))
+write_icons("pixeledit", colour)

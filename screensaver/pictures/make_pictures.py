@@ -4,51 +4,14 @@ night landscape under a crescent moon) at 32 x 32 and 48 x 48, and the
 preview photograph (a mountain lake at sunset) at 246 x 185, 24 bits per
 pixel. Run here; the PNGs are committed."""
 import math
-import struct
-import zlib
+import os
+import sys
 
-SUPERSAMPLE = 4
-
-
-def png(name, width, height, pixel, alpha):
-    """Writes pixel(x, y) -> (r, g, b[, a]) as an RGB or RGBA PNG."""
-    rows = bytearray()
-    for y in range(height):
-        rows.append(0)
-        for x in range(width):
-            p = pixel(x, y)
-            rows.extend(p[:4] if alpha else p[:3])
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0)
-    with open(name, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9))
-                + chunk(b"IEND", b""))
-
-
-def supersampled(colour_at, size_x, size_y):
-    def pixel(x, y):
-        acc = [0, 0, 0, 0]
-        n = SUPERSAMPLE
-        for sy in range(n):
-            for sx in range(n):
-                c = colour_at((x + (sx + 0.5) / n) / size_x, (y + (sy + 0.5) / n) / size_y)
-                for i in range(3):
-                    acc[i] += c[i] * c[3]
-                acc[3] += c[3]
-        if acc[3] == 0:
-            return (0, 0, 0, 0)
-        return tuple(int(acc[i] / acc[3] + 0.5) for i in range(3)) + (int(acc[3] / (n * n) + 0.5),)
-    return pixel
-
-
-def inside_round_rect(x, y, x0, y0, x1, y1, r):
-    cx = min(max(x, x0 + r), x1 - r)
-    cy = min(max(y, y0 + r), y1 - r)
-    return x0 <= x <= x1 and y0 <= y <= y1 and (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "pictures"))
+from icons import write_icons  # noqa: E402
+from png_files import rgba_png, truecolour_png, without_alpha  # noqa: E402
+from shapes import inside_round_rect  # noqa: E402
+from supersample import round_half_up, supersampled  # noqa: E402
 
 
 def icon_colour(u, v):
@@ -96,6 +59,6 @@ def photo_colour(u, v):
 
 
 if __name__ == "__main__":
-    for size in (32, 48):
-        png("screensaver_%d.png" % size, size, size, supersampled(icon_colour, size, size), True)
-    png("preview.png", 246, 185, supersampled(photo_colour, 246, 185), False)
+    write_icons("screensaver", icon_colour, writer=rgba_png, rounding=round_half_up)
+    preview = supersampled(photo_colour, 246, 185, rounding=round_half_up)
+    truecolour_png("preview.png", 246, 185, without_alpha(preview), alpha=False)

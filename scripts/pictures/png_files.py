@@ -4,11 +4,24 @@ import struct
 import zlib
 
 
+def _chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+
+def _write(path, width, height, colour_type, raw, palette=None):
+    """The file: header, palette and its alpha where given, pixel rows
+    (each behind its filter byte) compressed as tightly as zlib can."""
+    header = struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)
+    chunks = _chunk(b"IHDR", header)
+    if palette is not None:
+        chunks += _chunk(b"PLTE", b"".join(bytes(p[:3]) for p in palette))
+        chunks += _chunk(b"tRNS", bytes(p[3] for p in palette))
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunks + _chunk(b"IDAT", zlib.compress(raw, 9)) + _chunk(b"IEND", b""))
+
+
 def palette_png(path, size, rows):
     """A 256-colour (palette) PNG; colours are coarsened until they fit."""
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
     pixels = [tuple(row[i:i + 4]) for row in rows for i in range(0, len(row), 4)]
     for step in (1, 2, 4, 8, 16, 32):
         coarse = [tuple(min(255, round(c / step) * step) for c in p) if p[3] else (0, 0, 0, 0) for p in pixels]
@@ -17,23 +30,23 @@ def palette_png(path, size, rows):
             break
     index = {p: i for i, p in enumerate(palette)}
     raw = b"".join(b"\0" + bytes(index[p] for p in coarse[y * size:(y + 1) * size]) for y in range(size))
-    header = struct.pack(">IIBBBBB", size, size, 8, 3, 0, 0, 0)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"PLTE", b"".join(bytes(p[:3]) for p in palette))
-                + chunk(b"tRNS", bytes(p[3] for p in palette)) + chunk(b"IDAT", zlib.compress(raw, 9))
-                + chunk(b"IEND", b""))
+    _write(path, size, size, 3, raw, palette)
+
+
+def truecolour_png(path, width, height, rows, alpha=True):
+    """An 8-bit RGBA PNG, or RGB with alpha False (rows then hold three bytes
+    a pixel)."""
+    _write(path, width, height, 6 if alpha else 2, b"".join(b"\0" + bytes(row) for row in rows))
 
 
 def rgba_png(path, size, rows):
-    """A 32-bit RGBA PNG."""
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    """A square 32-bit RGBA PNG."""
+    truecolour_png(path, size, size, rows)
 
-    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
-    raw = b"".join(b"\0" + bytes(row) for row in rows)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
-                + chunk(b"IEND", b""))
+
+def without_alpha(rows):
+    """RGBA rows as RGB rows, for an opaque picture."""
+    return [[c for i, c in enumerate(row) if i % 4 != 3] for row in rows]
 
 
 def palette_of(rows, step):
@@ -58,19 +71,10 @@ def palette_of(rows, step):
 def palette_png_first_seen(path, size, rows):
     """A 256-colour PNG whose palette keeps the order colours are first met,
     coarsened only as far as needed to fit."""
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
     # The coarsest rounding that is needed to fit 256 colours.
     step = 1
     palette, indices = palette_of(rows, step)
     while len(palette) > 256:
         step *= 2
         palette, indices = palette_of(rows, step)
-    header = struct.pack(">IIBBBBB", size, size, 8, 3, 0, 0, 0)
-    plte = b"".join(bytes(p[:3]) for p in palette)
-    trns = bytes(p[3] for p in palette)
-    raw = b"".join(b"\0" + bytes(line) for line in indices)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"PLTE", plte) + chunk(b"tRNS", trns)
-                + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+    _write(path, size, size, 3, b"".join(b"\0" + bytes(line) for line in indices), palette)

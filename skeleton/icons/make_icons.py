@@ -3,16 +3,13 @@
 256-colour (palette) PNG files of 32 x 32 and 48 x 48 pixels. Run here; the
 PNGs are committed."""
 import math
-import struct
-import zlib
+import os
+import sys
 
-SUPERSAMPLE = 4
-
-
-def inside_round_rect(x, y, x0, y0, x1, y1, r):
-    cx = min(max(x, x0 + r), x1 - r)
-    cy = min(max(y, y0 + r), y1 - r)
-    return (x - cx) ** 2 + (y - cy) ** 2 <= r * r and x0 <= x <= x1 and y0 <= y <= y1
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "pictures"))
+from icons import write_icons  # noqa: E402
+from png_files import palette_png_first_seen  # noqa: E402
+from shapes import inside_round_rect  # noqa: E402
 
 
 def colour_at(u, v):
@@ -49,55 +46,4 @@ def colour_at(u, v):
     return (255, 255, 255, 255)
 
 
-def draw(size):
-    rows = b""
-    n = SUPERSAMPLE
-    for y in range(size):
-        rows += b"\0"
-        for x in range(size):
-            acc = [0, 0, 0, 0]
-            for sy in range(n):
-                for sx in range(n):
-                    r, g, b, a = colour_at((x + (sx + 0.5) / n) / size, (y + (sy + 0.5) / n) / size)
-                    acc[0] += r * a
-                    acc[1] += g * a
-                    acc[2] += b * a
-                    acc[3] += a
-            a = acc[3] / (n * n)
-            if acc[3]:
-                rgb = [round(c / acc[3]) for c in acc[:3]]
-            else:
-                rgb = [0, 0, 0]
-            rows += bytes(rgb + [round(a)])
-    return rows
-
-
-def write_png(path, size):
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-    rgba = draw(size)
-    stride = 1 + 4 * size
-    palette = []
-    index = {}
-    rows = b""
-    for y in range(size):
-        rows += b"\0"
-        for x in range(size):
-            p = rgba[y * stride + 1 + 4 * x:y * stride + 5 + 4 * x]
-            if p not in index:
-                index[p] = len(palette)
-                palette.append(p)
-            rows += bytes((index[p],))
-    if len(palette) > 256:
-        raise SystemExit("%s: %d colours do not fit a palette" % (path, len(palette)))
-    header = struct.pack(">IIBBBBB", size, size, 8, 3, 0, 0, 0)
-    plte = b"".join(p[:3] for p in palette)
-    trns = bytes(p[3] for p in palette)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"PLTE", plte) + chunk(b"tRNS", trns)
-                + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
-
-
-for size in (32, 48):
-    write_png("skeleton_%d.png" % size, size)
+write_icons("skeleton", colour_at, writer=palette_png_first_seen)

@@ -3,16 +3,13 @@
 mark) as PNG files of 32 x 32 and 48 x 48 pixels. Run here; the PNGs are
 committed."""
 import math
-import struct
-import zlib
+import os
+import sys
 
-SUPERSAMPLE = 4
-
-
-def inside_round_rect(x, y, x0, y0, x1, y1, r):
-    cx = min(max(x, x0 + r), x1 - r)
-    cy = min(max(y, y0 + r), y1 - r)
-    return (x - cx) ** 2 + (y - cy) ** 2 <= r * r and x0 <= x <= x1 and y0 <= y <= y1
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "pictures"))
+from icons import write_icons  # noqa: E402
+from png_files import rgba_png  # noqa: E402
+from shapes import inside_round_rect  # noqa: E402
 
 
 def inside_triangle(x, y, a, b, c):
@@ -51,35 +48,4 @@ def colour_at(u, v):
     return (int(110 + 60 * t), int(170 + 40 * t), 235, 255)
 
 
-def draw(size):
-    rows = b""
-    n = SUPERSAMPLE
-    for y in range(size):
-        rows += b"\0"
-        for x in range(size):
-            acc = [0, 0, 0, 0]
-            for sy in range(n):
-                for sx in range(n):
-                    r, g, b, a = colour_at((x + (sx + 0.5) / n) / size, (y + (sy + 0.5) / n) / size)
-                    acc[0] += r * a
-                    acc[1] += g * a
-                    acc[2] += b * a
-                    acc[3] += a
-            a = acc[3] / (n * n)
-            rgb = [round(c / acc[3]) for c in acc[:3]] if acc[3] else [0, 0, 0]
-            rows += bytes(rgb + [round(a)])
-    return rows
-
-
-def write_png(path, size):
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(draw(size), 9))
-                + chunk(b"IEND", b""))
-
-
-for size in (32, 48):
-    write_png("slideshow_%d.png" % size, size)
+write_icons("slideshow", colour_at, writer=rgba_png)

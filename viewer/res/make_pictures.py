@@ -6,23 +6,15 @@ background as a 24-bit PNG. Run here; the PNGs are committed.
 The tile repeats seamlessly: every wave in it has a whole number of periods
 across 128 pixels."""
 import math
-import struct
-import zlib
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "pictures"))
+from icons import write_icons  # noqa: E402
+from png_files import rgba_png, truecolour_png  # noqa: E402
+from shapes import inside_round_rect  # noqa: E402
 
 TILE = 128
-SUPERSAMPLE = 4
-
-
-def png(path, width, height, rows, channels):
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-    colour_type = 6 if channels == 4 else 2
-    header = struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)
-    raw = b"".join(b"\0" + bytes(row) for row in rows)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
-                + chunk(b"IEND", b""))
 
 
 def wave(t, terms):
@@ -46,14 +38,6 @@ def wood(x, y):
     return tuple(round(l + (d - l) * t) for l, d in zip(light, dark))
 
 
-def inside_round_rect(u, v, x0, y0, x1, y1, r):
-    if not (x0 <= u <= x1 and y0 <= v <= y1):
-        return False
-    cx = min(max(u, x0 + r), x1 - r)
-    cy = min(max(v, y0 + r), y1 - r)
-    return (u - cx) ** 2 + (v - cy) ** 2 <= r * r
-
-
 def icon_colour(u, v):
     """(r, g, b, a) of the icon at (u, v) in the unit square."""
     if not inside_round_rect(u, v, 0.04, 0.12, 0.96, 0.88, 0.06):
@@ -75,30 +59,9 @@ def icon_colour(u, v):
     return (round(110 + 60 * sky), round(170 + 40 * sky), 235, 255)
 
 
-def icon_rows(size):
-    n = SUPERSAMPLE
-    rows = []
-    for y in range(size):
-        row = []
-        for x in range(size):
-            acc = [0, 0, 0, 0]
-            for sy in range(n):
-                for sx in range(n):
-                    r, g, b, a = icon_colour((x + (sx + 0.5) / n) / size, (y + (sy + 0.5) / n) / size)
-                    acc[0] += r * a
-                    acc[1] += g * a
-                    acc[2] += b * a
-                    acc[3] += a
-            rgb = [round(c / acc[3]) for c in acc[:3]] if acc[3] else [0, 0, 0]
-            row += rgb + [round(acc[3] / (n * n))]
-        rows.append(row)
-    return rows
-
-
 def wood_rows():
     return [[c for x in range(TILE) for c in wood(x, y)] for y in range(TILE)]
 
 
-for size in (32, 48):
-    png("viewer_%d.png" % size, size, size, icon_rows(size), 4)
-png("wood.png", TILE, TILE, wood_rows(), 3)
+write_icons("viewer", icon_colour, writer=rgba_png)
+truecolour_png("wood.png", TILE, TILE, wood_rows(), alpha=False)
