@@ -3,6 +3,7 @@
 #include <platform/gdi.h>
 
 #include "backend/headless/dump.h"
+#include "controls/list_rows.h"
 #include "user_test_support.h"
 
 namespace {
@@ -230,4 +231,21 @@ TEST_F(ListTest, ListViewSelectionNotifiesItemChanged) {
   SendMessageW(lv, LVM_SETITEMSTATE, 2, reinterpret_cast<LPARAM>(&sel));
   EXPECT_TRUE(notified.empty());
   SetWindowLongPtrW(parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(parent_proc));
+}
+
+// The rows in view of a list of 10 rows, 4 to a page.
+TEST(ListRows, TopRowStaysWithinTheListAndFollowsTheRowToShow) {
+  using namespace platform::controls;
+  struct Case { int top, expected; };
+  for (Case c : {Case{-1, 0}, {0, 0}, {6, 6}, {7, 6}, {20, 6}})
+    EXPECT_EQ(clamp_top(c.top, 10, 4), c.expected) << c.top;
+  EXPECT_EQ(clamp_top(3, 2, 4), 0);  // every row fits
+  struct Show { int top, index, expected; };
+  for (Show c : {Show{3, 1, 1}, {3, 3, 3}, {3, 6, 3}, {3, 7, 4}, {3, 9, 6}})
+    EXPECT_EQ(top_showing(c.top, c.index, 4), c.expected) << c.top << " " << c.index;
+  struct Wheel { int top, delta, expected; };
+  for (Wheel c : {Wheel{0, -120, 3}, {5, -120, 6}, {5, 120, 2}, {1, 120, 0}, {0, -240, 6}, {3, -60, 3}}) {
+    WPARAM wp = MAKEWPARAM(0, static_cast<WORD>(c.delta));
+    EXPECT_EQ(wheel_top(c.top, wp, 10, 4), c.expected) << c.top << " " << c.delta;
+  }
 }

@@ -6,15 +6,13 @@
 namespace platform::controls {
 namespace {
 
-struct ButtonState {
+struct ButtonState : ControlState {
   UINT check = BST_UNCHECKED;
   bool pushed = false;
   bool focused = false;
-  HFONT font = nullptr;
-  Peer peer;
 };
 
-DWORD kind(HWND h) { return static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)) & BS_TYPEMASK; }
+DWORD kind(HWND h) { return style_of(h) & BS_TYPEMASK; }
 
 bool is_check(DWORD k) {
   return k == BS_CHECKBOX || k == BS_AUTOCHECKBOX || k == BS_3STATE || k == BS_AUTO3STATE ||
@@ -43,17 +41,14 @@ void click(HWND h, ButtonState* s) {
 }
 
 void paint(HWND h, ButtonState* s) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(h, &ps);
-  use_font(dc, s->font);
-  RECT r;
-  GetClientRect(h, &r);
-  DWORD style = static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE));
+  PaintPass pass(h, s->font);
+  HDC dc = pass.dc();
+  const RECT& r = pass.client();
+  DWORD style = style_of(h);
   DWORD k = style & BS_TYPEMASK;
   bool enabled = IsWindowEnabled(h);
   int text_color = enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT;
-  std::u16string label(static_cast<size_t>(GetWindowTextLengthW(h)) + 1, u'\0');
-  label.resize(static_cast<size_t>(GetWindowTextW(h, label.data(), static_cast<int>(label.size()))));
+  std::u16string label = window_text(h);
   FillRect(dc, &r, parent_brush(h, dc, WM_CTLCOLORBTN, COLOR_BTNFACE));
   if (is_check(k)) {
     int box = 13;
@@ -90,25 +85,18 @@ void paint(HWND h, ButtonState* s) {
       frame(dc, f, COLOR_GRAYTEXT);
     }
   }
-  EndPaint(h, &ps);
 }
 
 }  // namespace
 
 LRESULT CALLBACK button_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  auto* s = state<ButtonState>(h);
-  if (!s && msg != WM_NCCREATE) return DefWindowProcW(h, msg, wp, lp);
-  if (s) peer_track(h, s->peer, msg, wp);
+  LRESULT answer;
+  auto* s = begin_message<ButtonState>(h, msg, wp, lp, &answer);
+  if (!s) return answer;
   switch (msg) {
-    case WM_NCCREATE:
-      create_state<ButtonState>(h);
-      return DefWindowProcW(h, msg, wp, lp);
     case WM_CREATE:
       peer_create(h, s->peer, u"Button");
       return 0;
-    case WM_NCDESTROY:
-      destroy_state<ButtonState>(h);
-      return DefWindowProcW(h, msg, wp, lp);
     case WM_GETDLGCODE: {
       DWORD k = kind(h);
       if (k == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
@@ -129,7 +117,7 @@ LRESULT CALLBACK button_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       InvalidateRect(h, nullptr, TRUE);
       return 0;
     case BM_SETSTYLE: {
-      DWORD style = static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE));
+      DWORD style = style_of(h);
       SetWindowLongW(h, GWL_STYLE, static_cast<LONG>((style & ~0xFFFFu) | (wp & 0xFFFFu)));
       if (lp) InvalidateRect(h, nullptr, TRUE);
       return 0;
@@ -183,20 +171,8 @@ LRESULT CALLBACK button_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ENABLE:
       InvalidateRect(h, nullptr, TRUE);
       return 0;
-    case WM_SETTEXT: {
-      LRESULT r = DefWindowProcW(h, msg, wp, lp);
-      peer_sync_text(h, s->peer, text_arg(lp));
-      InvalidateRect(h, nullptr, TRUE);
-      return r;
-    }
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_SETFONT:
-      s->font = reinterpret_cast<HFONT>(wp);
-      if (LOWORD(lp)) InvalidateRect(h, nullptr, TRUE);
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(s->font);
+    case WM_SETTEXT:
+      return set_label(h, s->peer, wp, lp);
     case WM_PAINT:
       paint(h, s);
       return 0;

@@ -22,6 +22,10 @@ RECT rect_in_top(HWND control, HWND* top) {
   return r;
 }
 
+}  // namespace
+
+DWORD style_of(HWND h) { return static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)); }
+
 std::u16string window_text(HWND h) {
   int n = GetWindowTextLengthW(h);
   std::u16string s(static_cast<size_t>(n > 0 ? n : 0) + 1, u'\0');
@@ -29,8 +33,6 @@ std::u16string window_text(HWND h) {
   s.resize(static_cast<size_t>(got > 0 ? got : 0));
   return s;
 }
-
-}  // namespace
 
 void peer_create(HWND control, Peer& peer, const char16_t* class_name) {
   ControlPeerInfo info;
@@ -88,6 +90,38 @@ void peer_track(HWND control, Peer& peer, UINT msg, WPARAM wp) {
   }
 }
 
+bool common_message(HWND h, ControlState& c, UINT msg, WPARAM wp, LPARAM lp, LRESULT* answer) {
+  peer_track(h, c.peer, msg, wp);
+  switch (msg) {
+    case WM_ERASEBKGND:
+      *answer = 1;
+      return true;
+    case WM_SETFONT:
+      c.font = reinterpret_cast<HFONT>(wp);
+      if (LOWORD(lp)) InvalidateRect(h, nullptr, TRUE);
+      *answer = 0;
+      return true;
+    case WM_GETFONT:
+      *answer = reinterpret_cast<LRESULT>(c.font);
+      return true;
+  }
+  return false;
+}
+
+LRESULT set_label(HWND h, const Peer& peer, WPARAM wp, LPARAM lp) {
+  LRESULT r = DefWindowProcW(h, WM_SETTEXT, wp, lp);
+  peer_sync_text(h, peer, text_arg(lp));
+  InvalidateRect(h, nullptr, TRUE);
+  return r;
+}
+
+PaintPass::PaintPass(HWND h, HFONT font) : h_(h), dc_(BeginPaint(h, &ps_)) {
+  use_font(dc_, font);
+  GetClientRect(h, &client_);
+}
+
+PaintPass::~PaintPass() { EndPaint(h_, &ps_); }
+
 void use_font(HDC dc, HFONT font) {
   SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
 }
@@ -112,6 +146,16 @@ void sunken_border(HDC dc, const RECT& r) {
   FillRect(dc, &left, dark);
   FillRect(dc, &bottom, light);
   FillRect(dc, &right, light);
+}
+
+void edge_frame(HWND h, HDC dc, const RECT& r) {
+  if ((style_of(h) & WS_BORDER) || (GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_CLIENTEDGE))
+    frame(dc, r, COLOR_BTNSHADOW);
+}
+
+void scroll_trough(HDC dc, const RECT& bar) {
+  fill(dc, bar, COLOR_SCROLLBAR);
+  frame(dc, bar, COLOR_BTNSHADOW);
 }
 
 void text(HDC dc, std::u16string_view s, RECT r, UINT format, int sys_color) {

@@ -55,18 +55,83 @@ void peer_sync_text(HWND control, const Peer& peer, const std::u16string& text);
 void peer_sync_state(HWND control, const Peer& peer, int state);
 void peer_sync_selection(HWND control, const Peer& peer, size_t anchor, size_t caret);
 void peer_destroy(HWND control, Peer& peer);
-// Common peer handling of a control's procedure (size, move, show, destroy);
-// true when the message was one of those (the procedure still goes on).
+// Common peer handling of a control's procedure (size, move, show, destroy,
+// focus); the procedure still goes on with the message.
 void peer_track(HWND control, Peer& peer, UINT msg, WPARAM wp);
+
+// What every control's state holds besides its own: the font of WM_SETFONT
+// (null: the dialog font) and the native peer.
+struct ControlState {
+  HFONT font = nullptr;
+  Peer peer;
+};
+
+// The messages every control answers alike, once it has a state: WM_SETFONT,
+// WM_GETFONT and WM_ERASEBKGND (WM_PAINT paints the whole client area). The
+// peer is kept in step first. True when the message is answered, in *answer.
+bool common_message(HWND h, ControlState& c, UINT msg, WPARAM wp, LPARAM lp, LRESULT* answer);
+
+// The start of every control's procedure. The state S (a ControlState) is
+// made at WM_NCCREATE and deleted at WM_NCDESTROY; what comes before or
+// after it goes to DefWindowProcW. Returns the state for the control's own
+// handling (WM_NCCREATE and WM_CREATE included), or null when the message is
+// answered here, in *answer.
+template <class S>
+S* begin_message(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT* answer) {
+  S* s = state<S>(h);
+  if (!s) {
+    if (msg == WM_NCCREATE) return create_state<S>(h);
+    *answer = DefWindowProcW(h, msg, wp, lp);
+    return nullptr;
+  }
+  if (msg == WM_NCDESTROY) {
+    destroy_state<S>(h);
+    *answer = DefWindowProcW(h, msg, wp, lp);
+    return nullptr;
+  }
+  return common_message(h, *s, msg, wp, lp, answer) ? nullptr : s;
+}
+
+// WM_SETTEXT of a control that shows its window text as it stands (buttons,
+// statics): the window keeps the text, the peer and the picture follow.
+LRESULT set_label(HWND h, const Peer& peer, WPARAM wp, LPARAM lp);
+
+// The window's style bits.
+DWORD style_of(HWND h);
+// The window's text.
+std::u16string window_text(HWND h);
 
 // The control's font (WM_SETFONT), or the dialog font when it has none;
 // selected into a paint DC before anything is drawn or measured.
 void use_font(HDC dc, HFONT font);
 
+// One WM_PAINT of a control: BeginPaint with the control's font selected
+// (use_font) and its client rectangle; EndPaint when the pass ends.
+class PaintPass {
+ public:
+  PaintPass(HWND h, HFONT font);
+  ~PaintPass();
+  PaintPass(const PaintPass&) = delete;
+  PaintPass& operator=(const PaintPass&) = delete;
+  HDC dc() const { return dc_; }
+  const RECT& client() const { return client_; }
+
+ private:
+  HWND h_;
+  PAINTSTRUCT ps_{};
+  HDC dc_;
+  RECT client_{};
+};
+
 // Drawing into the control's backing store.
 void fill(HDC dc, const RECT& r, int sys_color);
 void frame(HDC dc, const RECT& r, int sys_color);
 void sunken_border(HDC dc, const RECT& r);
+// The thin frame of a control with WS_BORDER or WS_EX_CLIENTEDGE (none
+// without either).
+void edge_frame(HWND h, HDC dc, const RECT& r);
+// An empty scroll bar: its trough and frame.
+void scroll_trough(HDC dc, const RECT& bar);
 void text(HDC dc, std::u16string_view s, RECT r, UINT format, int sys_color);
 // The width of a single-line text in pixels.
 int text_width(HDC dc, std::u16string_view s);

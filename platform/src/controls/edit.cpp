@@ -10,17 +10,14 @@
 namespace platform::controls {
 namespace {
 
-struct EditState {
+struct EditState : ControlState {
   EditText model;
   bool focused = false;
   bool modified = false;
   size_t first_line = 0;   // multi-line: the top visible line
   size_t first_char = 0;   // single-line: the first visible character
-  HFONT font = nullptr;
-  Peer peer;
 };
 
-DWORD style_of(HWND h) { return static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)); }
 bool multiline(HWND h) { return style_of(h) & ES_MULTILINE; }
 
 RECT text_area(HWND h) {
@@ -103,11 +100,9 @@ void erase(HWND h, EditState* s, bool forward) {
 }
 
 void paint(HWND h, EditState* s) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(h, &ps);
-  use_font(dc, s->font);
-  RECT r;
-  GetClientRect(h, &r);
+  PaintPass pass(h, s->font);
+  HDC dc = pass.dc();
+  const RECT& r = pass.client();
   DWORD style = style_of(h);
   bool editable = IsWindowEnabled(h) && !(style & ES_READONLY);
   UINT ctl = editable ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC;
@@ -155,19 +150,9 @@ void paint(HWND h, EditState* s) {
       fill(dc, caret, COLOR_WINDOWTEXT);
     }
   }
-  if (style & WS_VSCROLL) {
-    RECT bar{r.right - kScrollBar, r.top, r.right, r.bottom};
-    fill(dc, bar, COLOR_SCROLLBAR);
-    frame(dc, bar, COLOR_BTNSHADOW);
-  }
-  if (style & WS_HSCROLL) {
-    RECT bar{r.left, r.bottom - kScrollBar, r.right, r.bottom};
-    fill(dc, bar, COLOR_SCROLLBAR);
-    frame(dc, bar, COLOR_BTNSHADOW);
-  }
-  if ((style & WS_BORDER) || (GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_CLIENTEDGE))
-    frame(dc, r, COLOR_BTNSHADOW);
-  EndPaint(h, &ps);
+  if (style & WS_VSCROLL) scroll_trough(dc, RECT{r.right - kScrollBar, r.top, r.right, r.bottom});
+  if (style & WS_HSCROLL) scroll_trough(dc, RECT{r.left, r.bottom - kScrollBar, r.right, r.bottom});
+  edge_frame(h, dc, r);
 }
 
 LRESULT key(HWND h, EditState* s, WPARAM vk) {
@@ -196,23 +181,19 @@ LRESULT key(HWND h, EditState* s, WPARAM vk) {
 }  // namespace
 
 LRESULT CALLBACK edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  auto* s = state<EditState>(h);
-  if (!s && msg != WM_NCCREATE) return DefWindowProcW(h, msg, wp, lp);
-  if (s) peer_track(h, s->peer, msg, wp);
+  LRESULT answer;
+  auto* s = begin_message<EditState>(h, msg, wp, lp, &answer);
+  if (!s) return answer;
   switch (msg) {
     case WM_NCCREATE: {
-      LRESULT r = DefWindowProcW(h, msg, wp, lp);
-      s = create_state<EditState>(h);
+      // The text the field starts with.
       auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
       if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) s->model.text = cs->lpszName;
-      return r;
+      return DefWindowProcW(h, msg, wp, lp);
     }
     case WM_CREATE:
       peer_create(h, s->peer, u"Edit");
       return 0;
-    case WM_NCDESTROY:
-      destroy_state<EditState>(h);
-      return DefWindowProcW(h, msg, wp, lp);
     case WM_GETDLGCODE: {
       LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
       auto* m = reinterpret_cast<const MSG*>(lp);
@@ -358,14 +339,6 @@ LRESULT CALLBACK edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ENABLE:
       InvalidateRect(h, nullptr, TRUE);
       return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_SETFONT:
-      s->font = reinterpret_cast<HFONT>(wp);
-      if (LOWORD(lp)) InvalidateRect(h, nullptr, TRUE);
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(s->font);
     case WM_PAINT:
       paint(h, s);
       return 0;

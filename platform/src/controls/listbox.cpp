@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "controls/control_common.h"
+#include "controls/list_rows.h"
 #include "backend/backend.h"
 #include "controls/peer_protocol.h"
 
@@ -15,16 +16,12 @@ struct Row {
   LPARAM data = 0;
 };
 
-struct ListBoxState {
+struct ListBoxState : ControlState {
   std::vector<Row> rows;
   int current = -1;
   int top = 0;
   bool focused = false;
-  HFONT font = nullptr;
-  Peer peer;
 };
-
-DWORD style_of(HWND h) { return static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)); }
 
 int visible_rows(HWND h) {
   RECT r;
@@ -34,15 +31,12 @@ int visible_rows(HWND h) {
 
 void ensure_visible(HWND h, ListBoxState* s, int index) {
   if (index < 0) return;
-  int n = visible_rows(h);
-  if (index < s->top) s->top = index;
-  if (index >= s->top + n) s->top = index - n + 1;
+  s->top = top_showing(s->top, index, visible_rows(h));
 }
 
 void rows_changed(HWND h, ListBoxState* s) {
   if (s->current >= static_cast<int>(s->rows.size())) s->current = -1;
-  int max_top = std::max<int>(0, static_cast<int>(s->rows.size()) - visible_rows(h));
-  s->top = std::clamp(s->top, 0, max_top);
+  s->top = clamp_top(s->top, static_cast<int>(s->rows.size()), visible_rows(h));
   if (!(style_of(h) & LBS_NOREDRAW)) InvalidateRect(h, nullptr, TRUE);
   peer_sync_state(h, s->peer, kPeerRowsChanged);
 }
@@ -86,11 +80,9 @@ void user_select(HWND h, ListBoxState* s, int index) {
 }
 
 void paint(HWND h, ListBoxState* s) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(h, &ps);
-  use_font(dc, s->font);
-  RECT r;
-  GetClientRect(h, &r);
+  PaintPass pass(h, s->font);
+  HDC dc = pass.dc();
+  const RECT& r = pass.client();
   FillRect(dc, &r, parent_brush(h, dc, WM_CTLCOLORLISTBOX, COLOR_WINDOW));
   DWORD style = style_of(h);
   RECT area = r;
@@ -112,8 +104,7 @@ void paint(HWND h, ListBoxState* s) {
   }
   if (bar) {
     RECT b{area.right, area.top, area.right + kScrollBar, area.bottom};
-    fill(dc, b, COLOR_SCROLLBAR);
-    frame(dc, b, COLOR_BTNSHADOW);
+    scroll_trough(dc, b);
     int n = static_cast<int>(s->rows.size());
     if (n > 0) {
       int track = b.bottom - b.top;
@@ -122,9 +113,7 @@ void paint(HWND h, ListBoxState* s) {
       fill(dc, thumb, COLOR_BTNSHADOW);
     }
   }
-  if ((style & WS_BORDER) || (GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_CLIENTEDGE))
-    frame(dc, r, COLOR_BTNSHADOW);
-  EndPaint(h, &ps);
+  edge_frame(h, dc, r);
 }
 
 bool valid(const ListBoxState* s, WPARAM index) { return index < s->rows.size(); }
@@ -132,19 +121,13 @@ bool valid(const ListBoxState* s, WPARAM index) { return index < s->rows.size();
 }  // namespace
 
 LRESULT CALLBACK listbox_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  auto* s = state<ListBoxState>(h);
-  if (!s && msg != WM_NCCREATE) return DefWindowProcW(h, msg, wp, lp);
-  if (s) peer_track(h, s->peer, msg, wp);
+  LRESULT answer;
+  auto* s = begin_message<ListBoxState>(h, msg, wp, lp, &answer);
+  if (!s) return answer;
   switch (msg) {
-    case WM_NCCREATE:
-      create_state<ListBoxState>(h);
-      return DefWindowProcW(h, msg, wp, lp);
     case WM_CREATE:
       peer_create(h, s->peer, u"ListBox");
       return 0;
-    case WM_NCDESTROY:
-      destroy_state<ListBoxState>(h);
-      return DefWindowProcW(h, msg, wp, lp);
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case LB_ADDSTRING:
@@ -246,12 +229,10 @@ LRESULT CALLBACK listbox_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       if (msg == WM_LBUTTONDBLCLK && (style_of(h) & LBS_NOTIFY)) notify_parent(h, LBN_DBLCLK);
       return 0;
     }
-    case WM_MOUSEWHEEL: {
-      int max_top = std::max<int>(0, static_cast<int>(s->rows.size()) - visible_rows(h));
-      s->top = std::clamp(s->top - GET_WHEEL_DELTA_WPARAM(wp) / WHEEL_DELTA * 3, 0, max_top);
+    case WM_MOUSEWHEEL:
+      s->top = wheel_top(s->top, wp, static_cast<int>(s->rows.size()), visible_rows(h));
       InvalidateRect(h, nullptr, TRUE);
       return 0;
-    }
     case WM_KEYDOWN: {
       int n = static_cast<int>(s->rows.size());
       if (n == 0) return 0;
@@ -274,14 +255,6 @@ LRESULT CALLBACK listbox_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       InvalidateRect(h, nullptr, TRUE);
       if (style_of(h) & LBS_NOTIFY) notify_parent(h, s->focused ? LBN_SETFOCUS : LBN_KILLFOCUS);
       return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_SETFONT:
-      s->font = reinterpret_cast<HFONT>(wp);
-      if (LOWORD(lp)) InvalidateRect(h, nullptr, TRUE);
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(s->font);
     case WM_PAINT:
       paint(h, s);
       return 0;

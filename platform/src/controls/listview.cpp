@@ -7,6 +7,7 @@
 
 #include "backend/headless/dump.h"
 #include "controls/control_common.h"
+#include "controls/list_rows.h"
 #include "backend/backend.h"
 #include "controls/peer_protocol.h"
 
@@ -26,17 +27,13 @@ struct Item {
   UINT state = 0;
 };
 
-struct ListViewState {
+struct ListViewState : ControlState {
   std::vector<Column> columns;
   std::vector<Item> items;
   int top = 0;
   DWORD ex_style = 0;
   bool focused = false;
-  HFONT font = nullptr;
-  Peer peer;
 };
-
-DWORD style_of(HWND h) { return static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)); }
 
 int header_height(HWND h) {
   return (style_of(h) & LVS_TYPEMASK) == LVS_REPORT && !(style_of(h) & LVS_NOCOLUMNHEADER)
@@ -51,8 +48,7 @@ int rows_per_page(HWND h) {
 }
 
 void changed(HWND h, ListViewState* s) {
-  int max_top = std::max<int>(0, static_cast<int>(s->items.size()) - rows_per_page(h));
-  s->top = std::clamp(s->top, 0, max_top);
+  s->top = clamp_top(s->top, static_cast<int>(s->items.size()), rows_per_page(h));
   InvalidateRect(h, nullptr, TRUE);
   peer_sync_state(h, s->peer, kPeerRowsChanged);
 }
@@ -116,20 +112,16 @@ void user_select(HWND h, ListViewState* s, int index) {
   if (index >= 0) {
     change_state(h, s, static_cast<size_t>(index),
                  s->items[index].state | LVIS_SELECTED | LVIS_FOCUSED);
-    int n = rows_per_page(h);
-    if (index < s->top) s->top = index;
-    if (index >= s->top + n) s->top = index - n + 1;
+    s->top = top_showing(s->top, index, rows_per_page(h));
   }
   InvalidateRect(h, nullptr, TRUE);
   peer_sync_state(h, s->peer, index);
 }
 
 void paint(HWND h, ListViewState* s) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(h, &ps);
-  use_font(dc, s->font);
-  RECT r;
-  GetClientRect(h, &r);
+  PaintPass pass(h, s->font);
+  HDC dc = pass.dc();
+  const RECT& r = pass.client();
   fill(dc, r, COLOR_WINDOW);
   int head = header_height(h);
   bool show_selection = s->focused || (style_of(h) & LVS_SHOWSELALWAYS);
@@ -173,25 +165,18 @@ void paint(HWND h, ListViewState* s) {
     }
     y += kRowHeight;
   }
-  EndPaint(h, &ps);
 }
 
 }  // namespace
 
 LRESULT CALLBACK listview_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  auto* s = state<ListViewState>(h);
-  if (!s && msg != WM_NCCREATE) return DefWindowProcW(h, msg, wp, lp);
-  if (s) peer_track(h, s->peer, msg, wp);
+  LRESULT answer;
+  auto* s = begin_message<ListViewState>(h, msg, wp, lp, &answer);
+  if (!s) return answer;
   switch (msg) {
-    case WM_NCCREATE:
-      create_state<ListViewState>(h);
-      return DefWindowProcW(h, msg, wp, lp);
     case WM_CREATE:
       peer_create(h, s->peer, WC_LISTVIEWW);
       return 0;
-    case WM_NCDESTROY:
-      destroy_state<ListViewState>(h);
-      return DefWindowProcW(h, msg, wp, lp);
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case LVM_INSERTCOLUMNW: {
@@ -335,8 +320,7 @@ LRESULT CALLBACK listview_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case LVM_ENSUREVISIBLE:
       if (!valid(s, wp)) return FALSE;
-      if (static_cast<int>(wp) < s->top) s->top = static_cast<int>(wp);
-      if (static_cast<int>(wp) >= s->top + rows_per_page(h)) s->top = static_cast<int>(wp) - rows_per_page(h) + 1;
+      s->top = top_showing(s->top, static_cast<int>(wp), rows_per_page(h));
       InvalidateRect(h, nullptr, TRUE);
       return TRUE;
     case LVM_GETTOPINDEX:
@@ -363,12 +347,10 @@ LRESULT CALLBACK listview_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       if (i < static_cast<int>(s->items.size())) user_select(h, s, i);
       return 0;
     }
-    case WM_MOUSEWHEEL: {
-      int max_top = std::max<int>(0, static_cast<int>(s->items.size()) - rows_per_page(h));
-      s->top = std::clamp(s->top - GET_WHEEL_DELTA_WPARAM(wp) / WHEEL_DELTA * 3, 0, max_top);
+    case WM_MOUSEWHEEL:
+      s->top = wheel_top(s->top, wp, static_cast<int>(s->items.size()), rows_per_page(h));
       InvalidateRect(h, nullptr, TRUE);
       return 0;
-    }
     case WM_KEYDOWN: {
       int n = static_cast<int>(s->items.size());
       if (n == 0) return 0;
@@ -386,14 +368,6 @@ LRESULT CALLBACK listview_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       s->focused = msg == WM_SETFOCUS;
       InvalidateRect(h, nullptr, TRUE);
       return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_SETFONT:
-      s->font = reinterpret_cast<HFONT>(wp);
-      if (LOWORD(lp)) InvalidateRect(h, nullptr, TRUE);
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(s->font);
     case WM_PAINT:
       paint(h, s);
       return 0;

@@ -7,19 +7,15 @@
 namespace platform::controls {
 namespace {
 
-struct StaticState {
+struct StaticState : ControlState {
   HICON icon = nullptr;
-  HFONT font = nullptr;
-  Peer peer;
 };
 
 void paint(HWND h, StaticState* s) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(h, &ps);
-  use_font(dc, s->font);
-  RECT r;
-  GetClientRect(h, &r);
-  DWORD style = static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE));
+  PaintPass pass(h, s->font);
+  HDC dc = pass.dc();
+  const RECT& r = pass.client();
+  DWORD style = style_of(h);
   DWORD type = style & SS_TYPEMASK;
   if (type == SS_OWNERDRAW) {
     // The owner paints the whole control; the layer draws nothing itself.
@@ -33,7 +29,6 @@ void paint(HWND h, StaticState* s) {
     dis.rcItem = r;
     if (HWND parent = GetParent(h))
       SendMessageW(parent, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
-    EndPaint(h, &ps);
     return;
   }
   FillRect(dc, &r, parent_brush(h, dc, WM_CTLCOLORSTATIC, COLOR_BTNFACE));
@@ -58,8 +53,7 @@ void paint(HWND h, StaticState* s) {
       }
       break;
     default: {
-      std::u16string label(static_cast<size_t>(GetWindowTextLengthW(h)) + 1, u'\0');
-      label.resize(static_cast<size_t>(GetWindowTextW(h, label.data(), static_cast<int>(label.size()))));
+      std::u16string label = window_text(h);
       UINT format = DT_WORDBREAK;
       if (type == SS_CENTER) format |= DT_CENTER;
       if (type == SS_RIGHT) format |= DT_RIGHT;
@@ -70,33 +64,26 @@ void paint(HWND h, StaticState* s) {
     }
   }
   if (style & SS_SUNKEN) sunken_border(dc, r);
-  EndPaint(h, &ps);
 }
 
 }  // namespace
 
 LRESULT CALLBACK static_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  auto* s = state<StaticState>(h);
-  if (!s && msg != WM_NCCREATE) return DefWindowProcW(h, msg, wp, lp);
-  if (s) peer_track(h, s->peer, msg, wp);
+  LRESULT answer;
+  auto* s = begin_message<StaticState>(h, msg, wp, lp, &answer);
+  if (!s) return answer;
   switch (msg) {
-    case WM_NCCREATE:
-      create_state<StaticState>(h);
-      return DefWindowProcW(h, msg, wp, lp);
     case WM_CREATE:
       // Owner-drawn statics are the program's pictures: no native peer.
-      if ((GetWindowLongW(h, GWL_STYLE) & SS_TYPEMASK) != SS_OWNERDRAW)
+      if ((style_of(h) & SS_TYPEMASK) != SS_OWNERDRAW)
         peer_create(h, s->peer, u"Static");
       return 0;
-    case WM_NCDESTROY:
-      destroy_state<StaticState>(h);
-      return DefWindowProcW(h, msg, wp, lp);
     case WM_GETDLGCODE:
       return DLGC_STATIC;
     case WM_NCHITTEST:
-      return (GetWindowLongW(h, GWL_STYLE) & SS_NOTIFY) ? HTCLIENT : HTTRANSPARENT;
+      return (style_of(h) & SS_NOTIFY) ? HTCLIENT : HTTRANSPARENT;
     case WM_LBUTTONDOWN:
-      if (GetWindowLongW(h, GWL_STYLE) & SS_NOTIFY) notify_parent(h, STN_CLICKED);
+      if (style_of(h) & SS_NOTIFY) notify_parent(h, STN_CLICKED);
       return 0;
     case STM_SETICON: {
       HICON old = s->icon;
@@ -106,23 +93,11 @@ LRESULT CALLBACK static_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case STM_GETICON:
       return reinterpret_cast<LRESULT>(s->icon);
-    case WM_SETTEXT: {
-      LRESULT r = DefWindowProcW(h, msg, wp, lp);
-      peer_sync_text(h, s->peer, text_arg(lp));
-      InvalidateRect(h, nullptr, TRUE);
-      return r;
-    }
+    case WM_SETTEXT:
+      return set_label(h, s->peer, wp, lp);
     case WM_ENABLE:
       InvalidateRect(h, nullptr, TRUE);
       return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_SETFONT:
-      s->font = reinterpret_cast<HFONT>(wp);
-      if (LOWORD(lp)) InvalidateRect(h, nullptr, TRUE);
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(s->font);
     case WM_PAINT:
       paint(h, s);
       return 0;
