@@ -7,6 +7,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "pictures"))
 from icons import write_icons  # noqa: E402
+from scenes import rim  # noqa: E402
 
 
 STRIPES = [(0, 0, 255), (255, 0, 0), (0, 255, 0), (255, 255, 0), (0, 255, 255), (255, 0, 255),
@@ -15,10 +16,9 @@ WOOD = (190, 135, 80)
 
 
 def colour(u, v):
-    if not (0.06 <= u <= 0.94 and 0.10 <= v <= 0.90):
-        return (0, 0, 0, 0)
-    if u < 0.09 or u > 0.91 or v < 0.13 or v > 0.87:
-        return (60, 60, 60, 255)
+    edge = rim(u, v, (0.06, 0.10, 0.94, 0.90), (0.09, 0.13, 0.91, 0.87), (60, 60, 60, 255))
+    if edge:
+        return edge
     k = min(7, int((u - 0.09) / 0.82 * 8))
     c = STRIPES[k]
     if k == 0 and v > 0.5:

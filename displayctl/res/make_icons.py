@@ -7,6 +7,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "pictures"))
 from icons import write_icons  # noqa: E402
+from scenes import rim  # noqa: E402
 
 
 def colour(u, v):
@@ -15,11 +16,10 @@ def colour(u, v):
         return (90, 90, 95, 255)
     if 0.26 <= u <= 0.74 and 0.86 <= v <= 0.94:
         return (70, 70, 75, 255)
-    if not (0.04 <= u <= 0.96 and 0.08 <= v <= 0.76):
-        return (0, 0, 0, 0)
     # Case around the screen.
-    if u < 0.11 or u > 0.89 or v < 0.15 or v > 0.68:
-        return (60, 60, 66, 255)
+    edge = rim(u, v, (0.04, 0.08, 0.96, 0.76), (0.11, 0.15, 0.89, 0.68), (60, 60, 66, 255))
+    if edge:
+        return edge
     # Moon: a disc with a disc cut out of it.
     if (u - 0.50) ** 2 + (v - 0.42) ** 2 < 0.035 and (u - 0.58) ** 2 + (v - 0.36) ** 2 > 0.028:
         return (250, 225, 110, 255)

@@ -9,14 +9,14 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "pictures"))
 from icons import write_icons  # noqa: E402
 from png_files import rgba_png  # noqa: E402
+from scenes import rim  # noqa: E402
 
 
 def colour(u, v):
     """(r, g, b, a) at (u, v) in the unit square."""
-    if not (0.06 <= u <= 0.94 and 0.06 <= v <= 0.94):
-        return (0, 0, 0, 0)
-    if u < 0.10 or u > 0.90 or v < 0.10 or v > 0.90:
-        return (60, 60, 60, 255)
+    edge = rim(u, v, (0.06, 0.06, 0.94, 0.94), (0.10, 0.10, 0.90, 0.90), (60, 60, 60, 255))
+    if edge:
+        return edge
     if abs(v - 0.24) < 0.06 and 0.18 < u < 0.82:
         return (0, 0, 0, 255) if abs(v - 0.24) < 0.015 else (255, 255, 64, 255)
     ring = math.hypot((u - 0.50) / 0.34, (v - 0.62) / 0.22)

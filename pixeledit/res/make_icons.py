@@ -8,6 +8,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "pictures"))
 from icons import write_icons  # noqa: E402
+from scenes import rim  # noqa: E402
 
 
 def photo(u, v):
@@ -22,10 +23,9 @@ def photo(u, v):
 
 
 def colour(u, v):
-    if not (0.06 <= u <= 0.94 and 0.10 <= v <= 0.90):
-        return (0, 0, 0, 0)
-    if u < 0.08 or u > 0.92 or v < 0.12 or v > 0.88:
-        return (30, 30, 30, 255)
+    edge = rim(u, v, (0.06, 0.10, 0.94, 0.90), (0.08, 0.12, 0.92, 0.88), (30, 30, 30, 255))
+    if edge:
+        return edge
     pu, pv = (u - 0.08) / 0.84, (v - 0.12) / 0.76
     if pu < 0.5 and pv < 0.5:
         # The mosaic: each block shows the photo at its centre.

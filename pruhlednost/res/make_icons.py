@@ -7,13 +7,13 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "pictures"))
 from icons import write_icons  # noqa: E402
+from scenes import rim  # noqa: E402
 
 
 def colour(u, v):
-    if not (0.08 <= u <= 0.92 and 0.08 <= v <= 0.92):
-        return (0, 0, 0, 0)
-    if u < 0.11 or u > 0.89 or v < 0.11 or v > 0.89:
-        return (40, 40, 40, 255)
+    edge = rim(u, v, (0.08, 0.08, 0.92, 0.92), (0.11, 0.11, 0.89, 0.89), (40, 40, 40, 255))
+    if edge:
+        return edge
     pu, pv = (u - 0.11) / 0.78, (v - 0.11) / 0.78
     check = (200, 200, 200) if (int(pu * 4) + int(pv * 4)) % 2 else (255, 255, 255)
     a = 1 - pu

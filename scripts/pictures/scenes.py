@@ -2,7 +2,7 @@
 function of the unit square, or builds one."""
 import math
 
-from shapes import inside_round_rect
+from shapes import inside_rect, inside_round_rect
 
 
 def mountain_photo(u, v):
@@ -61,3 +61,14 @@ def picture_over_text(sun, sky):
             return sky + (255,)
         return (0, 0, 0, 0)
     return colour
+
+
+def rim(u, v, outer, inner, colour):
+    """A card's rim between the rectangles outer and inner, each (x0, y0,
+    x1, y1): clear outside outer, colour between them, None inside inner,
+    where the card's own picture goes."""
+    if not inside_rect(u, v, *outer):
+        return (0, 0, 0, 0)
+    if not inside_rect(u, v, *inner):
+        return colour
+    return None

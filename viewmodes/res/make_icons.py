@@ -8,16 +8,15 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "pictures"))
 from icons import write_icons  # noqa: E402
-from scenes import hill_photo  # noqa: E402
+from scenes import hill_photo, rim  # noqa: E402
 
 
 def colour(u, v):
     """Four copies of the photo in a 2 x 2 grid on a window; the right-hand
     ones are blocky, as nearest-neighbour scaling shows them."""
-    if not (0.04 <= u <= 0.96 and 0.08 <= v <= 0.92):
-        return (0, 0, 0, 0)
-    if u < 0.07 or u > 0.93 or v < 0.11 or v > 0.89:
-        return (40, 40, 60, 255)
+    edge = rim(u, v, (0.04, 0.08, 0.96, 0.92), (0.07, 0.11, 0.93, 0.89), (40, 40, 60, 255))
+    if edge:
+        return edge
     pu, pv = (u - 0.07) / 0.86, (v - 0.11) / 0.78
     gap = 0.04
     if abs(pu - 0.5) < gap / 2 or abs(pv - 0.5) < gap / 2:
