@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "run_program.h"
+#include "headless_run.h"
 
 namespace {
 
-using skeleton_test::run_program;
+using program_test::run_with_dump;
 
 const std::string kExe = DISPLAYCTL_EXE;
 
@@ -29,7 +29,7 @@ std::string check_box_state(const std::string& dump) {
 }
 
 TEST(DisplayctlProgram, HiddenWindowBehindTheIconAndKonecEnds) {
-  auto run = run_program(kExe, {}, "dump DUMP\nmenu 32768\ntray WM_RBUTTONUP\ndump DUMP");
+  auto run = run_with_dump(kExe, {}, "dump DUMP\nmenu 32768\ntray WM_RBUTTONUP\ndump DUMP");
   ASSERT_TRUE(run.dumped) << run.stderr_text;
   EXPECT_NE(run.dump.find("class=\"Displayctl\" id=0 text=\"Displayctl Demo\" rect=0,0,0,0"), std::string::npos)
       << run.dump;
@@ -48,7 +48,7 @@ TEST(DisplayctlProgram, OnlyAReleasedButtonOpensTheMenu) {
                {"WM_LBUTTONDOWN", false}, {"WM_RBUTTONDOWN", false},   {"WM_LBUTTONDBLCLK", false},
                {"WM_MOUSEMOVE", false}};
   for (const Case& c : cases) {
-    auto run = run_program(kExe, {}, std::string("tray ") + c.message + "\ndump DUMP\ncommand 32768");
+    auto run = run_with_dump(kExe, {}, std::string("tray ") + c.message + "\ndump DUMP\ncommand 32768");
     ASSERT_TRUE(run.dumped) << c.message << run.stderr_text;
     EXPECT_EQ(run.dump.find("event menu -> dismissed") != std::string::npos, c.opens) << c.message;
   }
@@ -66,11 +66,11 @@ TEST(DisplayctlProgram, TogglesFollowTheSystemSwitches) {
   };
   for (const Case& c : cases) {
     const std::string t = std::to_string(c.toggle), s = std::to_string(c.start);
-    auto greyed = run_program(kExe, {}, "menu " + t + "\ntray WM_RBUTTONUP\nmenu " + s + "\ntray WM_RBUTTONUP");
+    auto greyed = run_with_dump(kExe, {}, "menu " + t + "\ntray WM_RBUTTONUP\nmenu " + s + "\ntray WM_RBUTTONUP");
     EXPECT_EQ(greyed.exit_code, 2) << t;
     EXPECT_NE(greyed.stderr_text.find("menu " + s + " is greyed"), std::string::npos) << greyed.stderr_text;
 
-    auto run = run_program(kExe, {},
+    auto run = run_with_dump(kExe, {},
                            "menu " + t + "\ntray WM_RBUTTONUP\nmenu " + t + "\ntray WM_LBUTTONUP\nmenu " + s +
                                "\ntray WM_MBUTTONUP\ndump DUMP\ncommand 32768");
     ASSERT_TRUE(run.dumped) << run.stderr_text;
@@ -106,7 +106,7 @@ TEST(DisplayctlProgram, DialogListsModesFiltersAndSwitches) {
       {open + "check 204 0\ncheck 204 1\n", {supported, "id=204 checked=1"}, {raw, "event display-mode"}},
   };
   for (const Case& c : cases) {
-    auto run = run_program(kExe, {}, c.steps + "dump DUMP\nbutton 1\ncommand 32768");
+    auto run = run_with_dump(kExe, {}, c.steps + "dump DUMP\nbutton 1\ncommand 32768");
     run.dump += check_box_state(run.dump);
     ASSERT_TRUE(run.dumped) << run.stderr_text;
     EXPECT_EQ(run.exit_code, 0) << run.stderr_text;

@@ -5,7 +5,8 @@
 #include <platform/utf.h>
 
 #include "encoders/listing.h"
-#include "pictures.h"
+#include "files.h"
+#include "headless_run.h"
 
 namespace {
 

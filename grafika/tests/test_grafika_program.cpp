@@ -3,6 +3,8 @@
 // 500 x 600 window.
 #include <gtest/gtest.h>
 
+#include "files.h"
+#include "headless_run.h"
 #include "pictures.h"
 
 namespace {

@@ -2,6 +2,8 @@
 // its screenshots probed, its dump read.
 #include <gtest/gtest.h>
 
+#include "files.h"
+#include "headless_run.h"
 #include "pictures.h"
 
 namespace {

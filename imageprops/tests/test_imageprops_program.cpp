@@ -12,6 +12,8 @@
 #include <platform/shell.h>
 #include <platform/utf.h>
 
+#include "files.h"
+#include "headless_run.h"
 #include "pictures.h"
 
 namespace {

@@ -10,6 +10,8 @@
 
 #include "frame/startup.h"
 #include "metaedit_support.h"
+#include "files.h"
+#include "headless_run.h"
 #include "pictures.h"
 
 using namespace metaedit_test;

@@ -13,6 +13,7 @@
 #include "metaedit/text_tags.h"
 #include "metaedit_support.h"
 #include "pictures.h"
+#include "temp_dir.h"
 
 using namespace metaedit_test;
 using program_test::TempDir;

@@ -7,12 +7,14 @@
 
 #include <platform/gdiplus.h>
 
+#include "files.h"
+#include "pictures.h"
 #include "program_support.h"
 
 namespace {
 
 using metaview_test::kWorkspace;
-using metaview_test::Picture;
+using program_test::Picture;
 
 constexpr uint32_t kRed = 0xE02010;
 constexpr uint32_t kGreen = 0x20A040;
@@ -29,7 +31,8 @@ class MetaviewProgram : public ::testing::Test {
   std::string file(const std::string& name) const { return dir_.path(name); }
   void solid(const std::string& name, int w, int h, uint32_t rgb) {
     const bool png = name.ends_with(".png");
-    ASSERT_TRUE(metaview_test::write_solid_image(file(name), w, h, rgb, png ? u"image/png" : u"image/jpeg")) << name;
+    ASSERT_NO_FATAL_FAILURE(program_test::write_solid_image(file(name), w, h, rgb, png ? u"image/png" : u"image/jpeg"))
+        << name;
   }
   // Opens `name` through the menu's open command and the dialog's answer.
   std::string open(const std::string& name) { return "open-file " + file(name) + "\ncommand 32768\n"; }
@@ -37,16 +40,16 @@ class MetaviewProgram : public ::testing::Test {
   std::string dump(const std::string& name) { return "dump " + file(name) + "\n"; }
 
   void run(const std::string& script) {
-    metaview_test::Run r = metaview_test::run_metaview(dir_, script);
+    program_test::Run r = metaview_test::run_metaview(dir_, script);
     ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   }
   Picture picture(const std::string& name) {
     Picture p;
-    EXPECT_TRUE(metaview_test::read_png(file(name), &p)) << name;
+    EXPECT_TRUE(program_test::read_png(file(name), &p)) << name;
     return p;
   }
   std::vector<std::string> rows(const std::string& dump_name) {
-    return metaview_test::list_rows_of(metaview_test::read_text(file(dump_name)));
+    return metaview_test::list_rows_of(program_test::text_of(file(dump_name)));
   }
   // The picture area (484 x 260) and the gap below it hold nothing but the
   // background.
@@ -54,7 +57,7 @@ class MetaviewProgram : public ::testing::Test {
     EXPECT_EQ(p.count(0, 0, 484, 262, kWorkspace), 484 * 262);
   }
 
-  metaview_test::TempDir dir_;
+  program_test::TempDir dir_;
   ULONG_PTR token_ = 0;
 };
 
@@ -163,7 +166,7 @@ TEST_F(MetaviewProgram, FailedOpenEmptiesListImageAndPath) {
   // No old picture left standing as if the text file had opened.
   expect_bare(picture("after.png"));
   // The next dialog proposes an empty name; nothing was reported.
-  const std::string proposed = metaview_test::read_text(file("proposed.txt"));
+  const std::string proposed = program_test::text_of(file("proposed.txt"));
   EXPECT_NE(proposed.find("event open-file (proposed '') -> cancel"), std::string::npos) << proposed;
   EXPECT_EQ(proposed.find("messagebox"), std::string::npos) << proposed;
 }
@@ -177,7 +180,7 @@ TEST_F(MetaviewProgram, CloseRepaintsTheBareBackgroundAndKeepsThePathProposed) {
   EXPECT_TRUE(rows("closed.txt").empty());
   expect_bare(picture("closed.png"));
   // A cancelled dialog changes nothing; it proposed the last file.
-  const std::string events = metaview_test::read_text(file("cancelled.txt"));
+  const std::string events = program_test::text_of(file("cancelled.txt"));
   EXPECT_NE(events.find("event open-file (proposed '" + file("photo.jpg") + "') -> cancel"), std::string::npos)
       << events;
   EXPECT_TRUE(rows("cancelled.txt").empty());

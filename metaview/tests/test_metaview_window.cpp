@@ -15,12 +15,13 @@
 #include "backend/backend.h"
 #include "backend/headless/dump.h"
 #include "backend/headless/headless_backend.h"
+#include "pictures.h"
 #include "program_support.h"
 
 namespace {
 
 using metaview_test::kWorkspace;
-using metaview_test::Picture;
+using program_test::Picture;
 
 constexpr uint32_t kRed = 0xE02010;
 
@@ -72,7 +73,7 @@ class MetaviewWindow : public ::testing::Test {
   void SetUp() override {
     Gdiplus::GdiplusStartupInput input;
     ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
-    ASSERT_TRUE(metaview_test::write_solid_image(dir_.path("photo.png"), 320, 240, kRed, u"image/png"));
+    ASSERT_NO_FATAL_FAILURE(program_test::write_solid_image(dir_.path("photo.png"), 320, 240, kRed, u"image/png"));
     ASSERT_EQ(app_.PreMessageLoop(SW_SHOWNORMAL), S_OK);
     hwnd_ = app_.m_hWnd;
     list_ = GetDlgItem(hwnd_, 1);
@@ -112,11 +113,11 @@ class MetaviewWindow : public ::testing::Test {
     const std::string file = dir_.path("shown.png");
     EXPECT_TRUE(platform::write_screenshot(hwnd_, file));
     Picture p;
-    EXPECT_TRUE(metaview_test::read_png(file, &p));
+    EXPECT_TRUE(program_test::read_png(file, &p));
     return p;
   }
 
-  metaview_test::TempDir dir_;
+  program_test::TempDir dir_;
   ULONG_PTR token_ = 0;
   Aplikace app_;
   HWND hwnd_ = nullptr;

@@ -5,6 +5,8 @@
 
 #include <fstream>
 
+#include "files.h"
+#include "headless_run.h"
 #include "pictures.h"
 
 namespace {
@@ -103,21 +105,6 @@ TEST_F(PixeleditProgram, BlocksThenSaveWritesTheEditedPixelsLosslessly) {
   EXPECT_EQ(program_test::text_of(file("dump.txt")).find("messagebox"), std::string::npos);
 }
 
-// The format written, from the file's first bytes.
-std::string format_of(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  char b[8] = {};
-  in.read(b, sizeof b);
-  if (!in) return "none";
-  const std::string s(b, sizeof b);
-  if (s.starts_with("BM")) return "bmp";
-  if (s.starts_with("\xFF\xD8\xFF")) return "jpeg";
-  if (s.starts_with("\x89PNG")) return "png";
-  if (s.starts_with("GIF8")) return "gif";
-  if (s.starts_with("II*") || s.starts_with("MM")) return "tiff";
-  return "unknown";
-}
-
 TEST_F(PixeleditProgram, TheExtensionChoosesTheEncoderInAnyCase) {
   const struct {
     const char* name;
@@ -130,7 +117,7 @@ TEST_F(PixeleditProgram, TheExtensionChoosesTheEncoderInAnyCase) {
   for (const auto& c : cases) script += save(c.name);
   ASSERT_EQ(run(script + dump()), 0) << stderr_text();
   for (const auto& c : cases) {
-    EXPECT_EQ(format_of(file(c.name)), c.format) << c.name;
+    EXPECT_EQ(program_test::format_of(file(c.name)), c.format) << c.name;
     Picture back;
     EXPECT_TRUE(program_test::decode_image(file(c.name), &back)) << c.name;
     EXPECT_EQ(back.width, 101) << c.name;

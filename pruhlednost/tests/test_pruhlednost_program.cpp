@@ -11,6 +11,8 @@
 
 #include <platform/gdi.h>
 
+#include "files.h"
+#include "headless_run.h"
 #include "pictures.h"
 
 namespace {

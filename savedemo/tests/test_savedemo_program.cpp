@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "files.h"
+#include "headless_run.h"
 #include "pictures.h"
 #include "savedemo/jpeg_series.h"
 
@@ -20,21 +22,6 @@ constexpr uint32_t kWhite = 0xFFFFFF;  // the class brush, COLOR_WINDOW + 1
 // and JPEG sizes depend on the quality.
 uint32_t pattern(int x, int y) {
   return uint32_t((x * 5 + y) & 0xFF) << 16 | uint32_t((x ^ (y * 3)) & 0xFF) << 8 | uint32_t((x * y + 7) & 0xFF);
-}
-
-// The format written, from the file's first bytes.
-std::string format_of(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  char b[8] = {};
-  in.read(b, sizeof b);
-  if (!in) return "none";
-  const std::string s(b, sizeof b);
-  if (s.starts_with("BM")) return "bmp";
-  if (s.starts_with("\xFF\xD8\xFF")) return "jpeg";
-  if (s.starts_with("\x89PNG")) return "png";
-  if (s.starts_with("GIF8")) return "gif";
-  if (s.starts_with("II*") || s.starts_with("MM")) return "tiff";
-  return "unknown";
 }
 
 class SavedemoProgram : public ::testing::Test {
@@ -91,7 +78,7 @@ TEST_F(SavedemoProgram, TheTypedExtensionChoosesTheEncoderAndReplacesFiles) {
   for (const auto& c : cases) script += save(c.name);
   ASSERT_EQ(run(script + "cancel\ncommand 32769\n" + dump()), 0) << stderr_text();
   for (const auto& c : cases) {
-    EXPECT_EQ(format_of(file(c.name)), c.format) << c.name;
+    EXPECT_EQ(program_test::format_of(file(c.name)), c.format) << c.name;
     Picture back;
     ASSERT_TRUE(program_test::decode_image(file(c.name), &back)) << c.name;
     EXPECT_EQ(back.width, 121) << c.name;
@@ -135,7 +122,7 @@ TEST_F(SavedemoProgram, SeriesWritesTwentyOneQualitiesGrowingInSize) {
   uintmax_t previous = 0;
   for (int q = 0; q <= 100; q += 5) {
     const std::string name = file("out/kvalita_" + std::to_string(q) + ".jpg");
-    EXPECT_EQ(format_of(name), "jpeg") << q;
+    EXPECT_EQ(program_test::format_of(name), "jpeg") << q;
     Picture back;
     ASSERT_TRUE(program_test::decode_image(name, &back)) << q;
     EXPECT_EQ(back.width, 121);

@@ -1,11 +1,11 @@
 // The real program on the headless backend, driven by scripts.
 #include <gtest/gtest.h>
 
-#include "run_program.h"
+#include "headless_run.h"
 
 namespace {
 
-using skeleton_test::run_program;
+using program_test::run_with_dump;
 
 const std::string kExe = SKELETON_EXE;
 
@@ -13,7 +13,7 @@ TEST(SkeletonProgram, RegistrationSwitchesEndAtOnce) {
   for (std::vector<std::string> args : {std::vector<std::string>{"/RegServer"}, {"-unregserver"},
                                         {"x", "/REGSERVER", "y"}, {"/UnRegServer"}}) {
     // The dump step would run as soon as a message loop idles.
-    auto run = run_program(kExe, args, "dump DUMP");
+    auto run = run_with_dump(kExe, args, "dump DUMP");
     EXPECT_EQ(run.exit_code, 0) << args[0];
     EXPECT_FALSE(run.dumped) << args[0] << ": the program reached its message loop";
   }
@@ -21,7 +21,7 @@ TEST(SkeletonProgram, RegistrationSwitchesEndAtOnce) {
 
 TEST(SkeletonProgram, StartsCentredWithItsMenuAndEndsOnClose) {
   // A look-alike of the switch is an ordinary argument.
-  auto run = run_program(kExe, {"/RegServerX"}, "dump DUMP");
+  auto run = run_with_dump(kExe, {"/RegServerX"}, "dump DUMP");
   ASSERT_TRUE(run.dumped) << run.stderr_text;
   EXPECT_NE(run.dump.find("class=\"Skeleton\" id=0 text=\"Skeleton\" rect=112,84,912,684"), std::string::npos)
       << run.dump;
@@ -44,7 +44,7 @@ TEST(SkeletonProgram, SmallWorkAreaPutsTheWindowAtItsCorner) {
       {{{"PLATFORM_WORKAREA", "0,30,1024,738"}}, "rect=112,99,912,699"},
   };
   for (const Case& c : cases) {
-    auto run = run_program(kExe, {}, "dump DUMP", c.env);
+    auto run = run_with_dump(kExe, {}, "dump DUMP", c.env);
     ASSERT_TRUE(run.dumped) << run.stderr_text;
     EXPECT_NE(run.dump.find("text=\"Skeleton\" " + c.rect), std::string::npos) << c.rect << "\n" << run.dump;
     EXPECT_EQ(run.exit_code, 0);
@@ -54,7 +54,7 @@ TEST(SkeletonProgram, SmallWorkAreaPutsTheWindowAtItsCorner) {
 TEST(SkeletonProgram, KonecAndAltF4EndTheProgram) {
   for (const char* step : {"command 32768", "key ALT+F4"}) {
     // The program ends before the dump step: it never runs.
-    auto run = run_program(kExe, {}, std::string(step) + "\ndump DUMP");
+    auto run = run_with_dump(kExe, {}, std::string(step) + "\ndump DUMP");
     EXPECT_EQ(run.exit_code, 0) << step << "\n" << run.stderr_text;
     EXPECT_FALSE(run.dumped) << step << ": the program was still running";
   }

@@ -20,11 +20,6 @@ class Presentation : public SlideshowProgram {
     image("b.png", 100, 80, kBlue);
   }
   const std::vector<std::string> kThree{"DIR/r.png", "DIR/g.png", "DIR/b.png"};
-  std::vector<std::string> in_dir(std::vector<std::string> args) {
-    for (auto& a : args)
-      if (a.rfind("DIR/", 0) == 0) a = dir_ + a.substr(3);
-    return args;
-  }
   Pixel middle(const std::string& shot) { return pixel(shot, 512, 384); }
 };
 
@@ -34,7 +29,7 @@ TEST_F(Presentation, AcceptsOnlyItsExtensionsAndEndsAfterTheLastSlide) {
   image("notes.txt", 100, 80, kBlue);
   image("C.PNG", 100, 80, kGreen);
   image("d.tif", 100, 80, kBlue, ".tiff");
-  auto r = run(in_dir({"DIR/a.jpg", "DIR/notes.txt", "DIR/C.PNG", "DIR/d.tif"}), R"(
+  auto r = run({"DIR/a.jpg", "DIR/notes.txt", "DIR/C.PNG", "DIR/d.tif"}, R"(
 screenshot DIR/0.png
 advance 4999
 screenshot DIR/1.png
@@ -59,7 +54,7 @@ dump DIR/never.txt
 
 TEST_F(Presentation, CoversTheScreenWithoutTitleAndHidesTheCursor) {
   three_slides();
-  auto r = run(in_dir(kThree), "dump DIR/dump.txt\nkey ESCAPE\ndump DIR/never.txt");
+  auto r = run(kThree, "dump DIR/dump.txt\nkey ESCAPE\ndump DIR/never.txt");
   EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
   std::string dump = read("dump.txt");
   EXPECT_NE(dump.find("class=\"Slideshow\" id=0 text=\"\" rect=0,0,1024,768 client=1024x768 visible=1"),
@@ -73,7 +68,7 @@ TEST_F(Presentation, RepeatCyclesUntilEscape) {
   image("r.png", 100, 80, kRed);
   image("g.png", 100, 80, kGreen);
   set_dword(u"cyklickyOpakovat", 1);
-  auto r = run(in_dir({"DIR/r.png", "DIR/g.png"}), R"(
+  auto r = run({"DIR/r.png", "DIR/g.png"}, R"(
 screenshot DIR/0.png
 advance 5000
 screenshot DIR/1.png
@@ -96,7 +91,7 @@ dump DIR/never.txt
 TEST_F(Presentation, LeftStepsBackOnlyAfterTheFirstSlideWithAFreshInterval) {
   three_slides();
   set_dword(u"interval", 3);
-  auto r = run(in_dir(kThree), R"(
+  auto r = run(kThree, R"(
 advance 1000
 key LEFT
 screenshot DIR/first.png
@@ -128,7 +123,7 @@ screenshot DIR/up.png
 
 TEST_F(Presentation, PauseHoldsTheSlideAndRightResumes) {
   three_slides();
-  auto r = run(in_dir(kThree), R"(
+  auto r = run(kThree, R"(
 key PAUSE
 advance 60000
 screenshot DIR/paused.png
@@ -157,7 +152,7 @@ dump DIR/never.txt
 
 TEST_F(Presentation, AKeyHeldDownStepsOnceOnRelease) {
   three_slides();
-  auto r = run(in_dir(kThree), R"(
+  auto r = run(kThree, R"(
 keydown RIGHT
 keydown RIGHT
 keydown RIGHT
@@ -182,8 +177,8 @@ TEST_F(Presentation, FitsEachImageCentredOnTheBackground) {
   image("after.png", 10, 10, kRed);
   set_dword(u"barvaPozadi", 0x00302010);  // RGB(16, 32, 48)
   const Pixel bg{16, 32, 48};
-  auto r = run(in_dir({"DIR/natural.png", "DIR/double.png", "DIR/tall.png", "DIR/gone.png", "DIR/broken.jpg",
-                       "DIR/after.png"}),
+  auto r = run({"DIR/natural.png", "DIR/double.png", "DIR/tall.png", "DIR/gone.png", "DIR/broken.jpg",
+                       "DIR/after.png"},
                R"(
 screenshot DIR/natural.png.shot
 advance 5000
@@ -226,7 +221,7 @@ TEST_F(Presentation, ArgumentsWithoutImagesEndAtTheFirstTick) {
   write("notes.txt", "text");
   for (const char* repeat : {"0", "1"}) {
     set_dword(u"cyklickyOpakovat", repeat[0] - '0');
-    auto r = run(in_dir({"DIR/notes.txt"}), "dump DIR/never.txt");
+    auto r = run({"DIR/notes.txt"}, "dump DIR/never.txt");
     EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
     EXPECT_FALSE(exists("never.txt")) << "repeat " << repeat;
   }
@@ -238,7 +233,7 @@ TEST_F(Presentation, ACorruptRegistryFileGivesTheDefaults) {
   for (const char* bytes : {"\xff\xfe\x00garbage[[[\n\"interval\"=dword:zz\n", "[HKEY_CURRENT_USER\\Software]\n\"a\"=hex:4",
                             ""}) {
     write("config/varneta/registry.reg", bytes);
-    auto r = run(in_dir({"DIR/r.png"}), "screenshot DIR/shot.png\nadvance 4999\ndump DIR/running.txt\nadvance 1");
+    auto r = run({"DIR/r.png"}, "screenshot DIR/shot.png\nadvance 4999\ndump DIR/running.txt\nadvance 1");
     EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
     EXPECT_EQ(pixel("shot.png", 0, 0), kDesktop);
     EXPECT_EQ(pixel("shot.png", 512, 384), kRed);

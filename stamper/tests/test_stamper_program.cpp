@@ -8,6 +8,8 @@
 #include <platform/gdiplus.h>
 
 #include "frame/startup.h"
+#include "files.h"
+#include "headless_run.h"
 #include "pictures.h"
 
 using program_test::TempDir;

@@ -11,6 +11,7 @@
 
 #include "frame/startup.h"
 #include "pictures.h"
+#include "temp_dir.h"
 #include "stamper/stamping.h"
 
 using program_test::Picture;

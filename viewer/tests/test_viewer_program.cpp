@@ -2,15 +2,15 @@
 // its screenshots decoded and probed, its dump read.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
 
+#include "files.h"
+#include "headless_run.h"
 #include "pictures.h"
 
 namespace {
 
-using viewer_test::Picture;
+using program_test::Picture;
 
 constexpr uint32_t kRed = 0xE02010;
 constexpr uint32_t kGreen = 0x20A040;
@@ -21,41 +21,33 @@ class ViewerProgram : public ::testing::Test {
   void SetUp() override {
     Gdiplus::GdiplusStartupInput input;
     ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
-    viewer_test::write_solid_png(file("small.png"), 401, 301, kRed);
-    viewer_test::write_solid_png(file("medium.png"), 200, 100, kGreen);
-    viewer_test::write_solid_png(file("tall.png"), 2000, 3000, kBlue);
+    program_test::write_solid_image(file("small.png"), 401, 301, kRed);
+    program_test::write_solid_image(file("medium.png"), 200, 100, kGreen);
+    program_test::write_solid_image(file("tall.png"), 2000, 3000, kBlue);
   }
   void TearDown() override { Gdiplus::GdiplusShutdown(token_); }
 
-  std::string file(const std::string& name) const { return dir_.path(name).string(); }
+  std::string file(const std::string& name) const { return dir_.path(name); }
 
   // Runs the viewer with `args` and the script; returns its exit code.
-  int run(const std::string& script, const std::string& args = "") {
-    std::ofstream(file("script.txt")) << script;
-    std::string command = "PLATFORM_BACKEND=headless PLATFORM_SCRIPT='" + file("script.txt") + "' '" VIEWER_EXE "' " +
-                          args + " 2>'" + file("stderr.txt") + "'";
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  int run(const std::string& script, const std::vector<std::string>& args = {}) {
+    return program_test::run_headless(VIEWER_EXE, args, dir_.folder().string(), script).exit_code;
   }
   Picture screenshot(const std::string& name) {
     Picture p;
-    EXPECT_TRUE(viewer_test::read_png(file(name), &p)) << name;
+    EXPECT_TRUE(program_test::read_png(file(name), &p)) << name;
     return p;
   }
-  std::string text_of(const std::string& name) {
-    std::stringstream s;
-    s << std::ifstream(file(name)).rdbuf();
-    return s.str();
-  }
+  std::string text_of(const std::string& name) { return program_test::text_of(file(name)); }
   uint32_t wood(int x, int y) { return wood_.pixel(x % 128, y % 128); }
 
-  viewer_test::TempDir dir_;
-  Picture wood_ = viewer_test::wood_texture();
+  program_test::TempDir dir_;
+  Picture wood_ = program_test::embedded_png("wood.png");
   ULONG_PTR token_ = 0;
 };
 
 TEST_F(ViewerProgram, ShowsTheImageNamedOnTheCommandLineCentredOnTheTexture) {
-  ASSERT_EQ(run("screenshot " + file("shot.png") + "\n", "'" + file("small.png") + "'"), 0) << text_of("stderr.txt");
+  ASSERT_EQ(run("screenshot " + file("shot.png") + "\n", {file("small.png")}), 0) << text_of("stderr.txt");
   Picture shot = screenshot("shot.png");
   ASSERT_EQ(shot.width, 784);
   ASSERT_EQ(shot.height, 542);
@@ -96,8 +88,8 @@ TEST_F(ViewerProgram, ADropOfThreeFilesShowsTheFirstAndALargerImageShrinks) {
   EXPECT_EQ(tall.pixel(572, 271), wood(572, 271));
   EXPECT_EQ(tall.pixel(220, 0), kBlue);
   EXPECT_EQ(tall.pixel(560, 541), kBlue);
-  EXPECT_LE(viewer_test::channel_difference(tall.pixel(211, 271), kBlue), 8);
-  EXPECT_LE(viewer_test::channel_difference(tall.pixel(571, 271), kBlue), 8);
+  EXPECT_LE(program_test::channel_difference(tall.pixel(211, 271), kBlue), 8);
+  EXPECT_LE(program_test::channel_difference(tall.pixel(571, 271), kBlue), 8);
 }
 
 TEST_F(ViewerProgram, OpenCloseReopenAndAFailedOpenEachProposeTheLastPath) {

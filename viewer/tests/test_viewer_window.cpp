@@ -8,11 +8,12 @@
 #include "backend/backend.h"
 #include "backend/headless/headless_backend.h"
 #include "pictures.h"
+#include "temp_dir.h"
 
 namespace {
 
-using viewer_test::Picture;
-using viewer_test::wide;
+using program_test::Picture;
+using program_test::wide;
 
 constexpr uint32_t kRed = 0xE02010;
 constexpr uint32_t kBlue = 0x1030C0;
@@ -58,7 +59,7 @@ TEST(ViewerResources, ClassRecordAndResourcesAreTheProgramsOwn) {
   EXPECT_EQ(info.bmWidth, 128);
   EXPECT_EQ(info.bmHeight, 128);
   DeleteObject(texture);
-  Picture wood = viewer_test::wood_texture();
+  Picture wood = program_test::embedded_png("wood.png");
   EXPECT_EQ(wood.width, 128);
   EXPECT_EQ(wood.height, 128);
   EXPECT_FALSE(wood.has_alpha);
@@ -70,9 +71,9 @@ class ViewerWindow : public ::testing::Test {
   void SetUp() override {
     Gdiplus::GdiplusStartupInput input;
     ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
-    viewer_test::write_solid_png(dir_.path("small.png"), 401, 301, kRed);
-    viewer_test::write_solid_png(dir_.path("wide.png"), 1000, 300, kBlue);
-    viewer_test::write_solid_png(dir_.path("exact.png"), 784, 542, kBlue);
+    program_test::write_solid_image(dir_.path("small.png"), 401, 301, kRed);
+    program_test::write_solid_image(dir_.path("wide.png"), 1000, 300, kBlue);
+    program_test::write_solid_image(dir_.path("exact.png"), 784, 542, kBlue);
     FILE* text = std::fopen(dir_.path("notes.txt").c_str(), "w");
     ASSERT_NE(text, nullptr);
     std::fputs("not an image\n", text);
@@ -120,8 +121,8 @@ class ViewerWindow : public ::testing::Test {
   uint32_t wood(int x, int y) { return wood_.pixel(x % 128, y % 128); }
   std::u16string path() const { return app_.m_cesta; }
 
-  viewer_test::TempDir dir_;
-  Picture wood_ = viewer_test::wood_texture();
+  program_test::TempDir dir_;
+  Picture wood_ = program_test::embedded_png("wood.png");
   ULONG_PTR token_ = 0;
   Aplikace app_;
   HWND hwnd_ = nullptr;
@@ -158,8 +159,8 @@ TEST_F(ViewerWindow, ImageOfTheClientsSizeFillsItAndLargerOnesShrinkWithTheirAsp
   EXPECT_EQ(shown(783, 380), kBlue);
   EXPECT_EQ(shown(400, 152), wood(400, 152));
   EXPECT_EQ(shown(400, 388), wood(400, 388));
-  EXPECT_LE(viewer_test::channel_difference(shown(400, 153), kBlue), 8);
-  EXPECT_LE(viewer_test::channel_difference(shown(400, 387), kBlue), 8);
+  EXPECT_LE(program_test::channel_difference(shown(400, 153), kBlue), 8);
+  EXPECT_LE(program_test::channel_difference(shown(400, 387), kBlue), 8);
 }
 
 TEST_F(ViewerWindow, DropLoadsOnlyTheFirstFileAndAFailedLoadLeavesNoImage) {

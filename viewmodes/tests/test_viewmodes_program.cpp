@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "files.h"
+#include "headless_run.h"
 #include "pictures.h"
 
 namespace {

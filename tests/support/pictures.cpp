@@ -1,31 +1,17 @@
 #include "pictures.h"
 
 #include <png.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
+#include <platform/embedded.h>
 #include <platform/utf.h>
 
 #include "frame/encoder_lookup.h"
 
 namespace program_test {
-
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "pixels_test_XXXXXX").string();
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  if (mkdtemp(buffer.data())) dir_ = buffer.data();
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
-}
 
 std::u16string wide(const std::string& path) { return platform::to_utf16(path); }
 
@@ -50,11 +36,22 @@ void write_image(const std::string& file, int width, int height, const PixelFunc
   ASSERT_EQ(bitmap.Save(wide(file).c_str(), &encoder), Gdiplus::Ok);
 }
 
-bool read_png(const std::string& file, Picture* out) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) return false;
+void write_solid_image(const std::string& file, int width, int height, uint32_t rgb, const WCHAR* mime) {
+  write_image(file, width, height, [rgb](int, int) { return rgb; }, mime);
+}
+
+int Picture::count(int x0, int y0, int w, int h, uint32_t colour, int tolerance) const {
+  int n = 0;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x)
+      if (pixel(x, y) != 0xFFFFFFFF && channel_difference(pixel(x, y), colour) <= tolerance) ++n;
+  return n;
+}
+
+namespace {
+
+bool finish_read(png_image& image, Picture* out) {
+  out->has_alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
   image.format = PNG_FORMAT_RGB;
   out->width = static_cast<int>(image.width);
   out->height = static_cast<int>(image.height);
@@ -65,6 +62,29 @@ bool read_png(const std::string& file, Picture* out) {
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool read_png(const std::string& file, Picture* out) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, file.c_str())) return false;
+  return finish_read(image, out);
+}
+
+Picture embedded_png(const char* name) {
+  Picture p;
+  const platform::EmbeddedFile* f = platform::find_embedded_file(name);
+  EXPECT_NE(f, nullptr) << name;
+  if (!f) return p;
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  bool ok = png_image_begin_read_from_memory(&image, f->data, f->size) && finish_read(image, &p);
+  EXPECT_TRUE(ok) << name;
+  return p;
 }
 
 bool decode_image(const std::string& file, Picture* out) {
@@ -89,18 +109,13 @@ bool decode_image(const std::string& file, Picture* out) {
   return true;
 }
 
-std::string text_of(const std::string& file) {
-  std::stringstream s;
-  s << std::ifstream(file).rdbuf();
-  return s.str();
-}
-
-int run_program(const std::string& exe, const TempDir& dir, const std::string& script) {
-  std::ofstream(dir.path("script.txt")) << script;
-  const std::string command = "PLATFORM_BACKEND=headless PLATFORM_SCRIPT='" + dir.path("script.txt") + "' '" + exe +
-                              "' 2>'" + dir.path("stderr.txt") + "'";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+int channel_difference(uint32_t a, uint32_t b) {
+  int worst = 0;
+  for (int shift : {0, 8, 16}) {
+    int d = std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
+    if (d > worst) worst = d;
+  }
+  return worst;
 }
 
 }  // namespace program_test
