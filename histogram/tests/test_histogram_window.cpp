@@ -3,66 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <platform/gdi.h>
-#include <platform/embedded.h>
-#include <platform/resources.h>
 
 #include "../aplikace.h"
+#include "resource_checks.h"
 
 namespace {
 
 TEST(HistogramResources, ClassRecordTitleAndMenuAreTheProgramsOwn) {
-  const WNDCLASSEXW& wc = Aplikace::GetWndClassInfo().m_wc;
-  EXPECT_EQ(wc.style, 0x000Au);
-  EXPECT_EQ(wc.hbrBackground, GetSysColorBrush(COLOR_WINDOW));
-  EXPECT_EQ(wc.lpszMenuName, MAKEINTRESOURCEW(202));
-  EXPECT_EQ(std::u16string(wc.lpszClassName), u"HistogramUkazka");
-  ASSERT_NE(wc.hIcon, nullptr);
-  EXPECT_EQ(wc.hIconSm, wc.hIcon);
-  for (int size : {32, 48}) {
-    HICON icon = static_cast<HICON>(LoadImageW(nullptr, MAKEINTRESOURCEW(201), IMAGE_ICON, size, size, 0));
-    EXPECT_NE(icon, nullptr) << size;
-    if (icon) DestroyIcon(icon);
-    // 256 colours: an 8-bit palette PNG (IHDR bit depth 8, colour type 3).
-    const std::string name = "histogram_" + std::to_string(size) + ".png";
-    const platform::EmbeddedFile* f = platform::find_embedded_file(name.c_str());
-    ASSERT_NE(f, nullptr) << name;
-    ASSERT_GT(f->size, 26u);
-    EXPECT_EQ(f->data[24], 8) << name;
-    EXPECT_EQ(f->data[25], 3) << name;
-  }
-  WCHAR title[32];
-  EXPECT_EQ(LoadStringW(nullptr, 100, title, 32), 9);
-  EXPECT_EQ(std::u16string(title), u"Histogram");
-
-  const platform::MenuResource* menu = platform::find_menu_resource(202);
-  ASSERT_NE(menu, nullptr);
-  ASSERT_EQ(menu->items.size(), 2u);
-  struct Item {
-    const char16_t* text;
-    UINT id;  // 0: separator
-  };
-  const std::vector<Item> soubor = {{u"&Otevřít", 32769}, {u"&Zavřít", 32770}, {nullptr, 0}, {u"&Konec", 32768}};
-  const std::vector<Item> zobrazit = {{u"&Histogram", 32771},
-                                      {u"&Histogram vážený", 32772},
-                                      {nullptr, 0},
-                                      {u"&Převod na stupně šedé", 32773},
-                                      {u"&Vážený převod na stupně šedé", 32774}};
-  const std::pair<const char16_t*, const std::vector<Item>*> popups[] = {{u"Soubor", &soubor},
-                                                                         {u"Zobrazit", &zobrazit}};
-  for (size_t p = 0; p < 2; ++p) {
-    EXPECT_EQ(std::u16string(menu->items[p].text), popups[p].first);
-    const auto& items = menu->items[p].items;
-    ASSERT_EQ(items.size(), popups[p].second->size());
-    for (size_t i = 0; i < items.size(); ++i) {
-      const Item& want = (*popups[p].second)[i];
-      if (!want.text) {
-        EXPECT_TRUE(items[i].flags & platform::kMenuSeparator) << i;
-        continue;
-      }
-      EXPECT_EQ(std::u16string(items[i].text), want.text);
-      EXPECT_EQ(items[i].id, want.id);
-    }
-  }
+  program_test::expect_class_record(Aplikace::GetWndClassInfo().m_wc, u"HistogramUkazka",
+                                    GetSysColorBrush(COLOR_WINDOW), 202);
+  program_test::expect_palette_icons(201, "histogram");
+  program_test::expect_string(100, u"Histogram");
+  program_test::expect_menu(202,
+                            {{u"Soubor", {{u"&Otevřít", 32769}, {u"&Zavřít", 32770}, {nullptr, 0}, {u"&Konec", 32768}}},
+                             {u"Zobrazit",
+                              {{u"&Histogram", 32771},
+                               {u"&Histogram vážený", 32772},
+                               {nullptr, 0},
+                               {u"&Převod na stupně šedé", 32773},
+                               {u"&Vážený převod na stupně šedé", 32774}}}});
 }
 
 class HistogramWindow : public ::testing::Test {

@@ -1,10 +1,7 @@
 // The viewer's module and main window in-process on the headless backend:
 // its class record and resources, the list along the bottom as the window is
 // resized, and the image released before GDI+ goes down.
-#include <cairo.h>
 #include <gtest/gtest.h>
-
-#include <cstring>
 
 #include <platform/commctrl.h>
 #include <platform/gdi.h>
@@ -17,6 +14,7 @@
 #include "backend/headless/headless_backend.h"
 #include "pictures.h"
 #include "program_support.h"
+#include "resource_checks.h"
 
 namespace {
 
@@ -26,46 +24,16 @@ using program_test::Picture;
 constexpr uint32_t kRed = 0xE02010;
 
 TEST(MetaviewResources, ClassRecordAndResourcesAreTheProgramsOwn) {
-  const WNDCLASSEXW& wc = Aplikace::GetWndClassInfo().m_wc;
-  EXPECT_EQ(std::u16string(wc.lpszClassName), u"Metaview");
-  EXPECT_EQ(wc.style, 0x000Au);
-  EXPECT_EQ(wc.hbrBackground, GetSysColorBrush(COLOR_APPWORKSPACE));
-  EXPECT_EQ(wc.lpszMenuName, MAKEINTRESOURCEW(202));
-  ASSERT_NE(wc.hIcon, nullptr);
-  EXPECT_EQ(wc.hIconSm, wc.hIcon);
+  program_test::expect_class_record(Aplikace::GetWndClassInfo().m_wc, u"Metaview",
+                                    GetSysColorBrush(COLOR_APPWORKSPACE), 202);
   for (int size : {32, 48}) {
-    HICON icon = static_cast<HICON>(LoadImageW(nullptr, MAKEINTRESOURCEW(201), IMAGE_ICON, size, size, 0));
-    ASSERT_NE(icon, nullptr) << size;
-    cairo_surface_t* picture = platform::icon_surface(icon, size);
-    ASSERT_NE(picture, nullptr);
     // The sky of the pictured photograph, and a transparent corner.
-    cairo_surface_flush(picture);
-    const unsigned char* data = cairo_image_surface_get_data(picture);
-    const int stride = cairo_image_surface_get_stride(picture);
-    uint32_t sky, corner;
-    std::memcpy(&sky, data + (size * 4 / 32) * stride + 4 * (size * 6 / 32), 4);
-    std::memcpy(&corner, data, 4);
-    EXPECT_EQ(sky, 0xFF78B4EBu) << size;
-    EXPECT_EQ(corner >> 24, 0u) << size;
-    DestroyIcon(icon);
+    EXPECT_EQ(program_test::icon_pixel(201, size, size * 6 / 32, size * 4 / 32), 0xFF78B4EBu) << size;
+    EXPECT_EQ(program_test::icon_pixel(201, size, 0, 0) >> 24, 0u) << size;
   }
-  WCHAR title[32];
-  EXPECT_EQ(LoadStringW(nullptr, 100, title, 32), 8);
-  EXPECT_EQ(std::u16string(title), u"Metaview");
-
-  const platform::MenuResource* menu = platform::find_menu_resource(202);
-  ASSERT_NE(menu, nullptr);
-  ASSERT_EQ(menu->items.size(), 1u);
-  EXPECT_EQ(std::u16string(menu->items[0].text), u"&Soubor");
-  const auto& items = menu->items[0].items;
-  ASSERT_EQ(items.size(), 4u);
-  EXPECT_EQ(std::u16string(items[0].text), u"&Otevřít");
-  EXPECT_EQ(items[0].id, 32768u);
-  EXPECT_EQ(std::u16string(items[1].text), u"&Zavřít");
-  EXPECT_EQ(items[1].id, 32769u);
-  EXPECT_TRUE(items[2].flags & platform::kMenuSeparator);
-  EXPECT_EQ(std::u16string(items[3].text), u"&Konec");
-  EXPECT_EQ(items[3].id, 32770u);
+  program_test::expect_string(100, u"Metaview");
+  program_test::expect_menu(
+      202, {{u"&Soubor", {{u"&Otevřít", 32768}, {u"&Zavřít", 32769}, {nullptr, 0}, {u"&Konec", 32770}}}});
 }
 
 class MetaviewWindow : public ::testing::Test {

@@ -1,12 +1,10 @@
 // The skeleton's module and main window, run in-process on the headless backend.
-#include <cairo.h>
 #include <gtest/gtest.h>
-
-#include <cstring>
 
 #include <platform/resources.h>
 
 #include "../aplikace.h"
+#include "resource_checks.h"
 
 namespace {
 
@@ -15,14 +13,10 @@ TEST(SkeletonFrame, ClassRecordHoldsTheProgramsValues) {
   EXPECT_EQ(&info, &Aplikace::GetWndClassInfo());  // one record, filled once
   const WNDCLASSEXW& wc = info.m_wc;
   EXPECT_EQ(wc.cbSize, sizeof(WNDCLASSEXW));
-  EXPECT_EQ(wc.style, 0x000Au);
   EXPECT_EQ(wc.cbClsExtra, 0);
   EXPECT_EQ(wc.cbWndExtra, 0);
-  EXPECT_EQ(wc.hbrBackground, reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(6)));
-  EXPECT_EQ(wc.lpszMenuName, MAKEINTRESOURCEW(201));
-  EXPECT_EQ(std::u16string(wc.lpszClassName), u"Skeleton");
+  program_test::expect_class_record(wc, u"Skeleton", reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(6)), 201);
   ASSERT_NE(wc.hIcon, nullptr);
-  EXPECT_EQ(wc.hIconSm, wc.hIcon);
   SIZE size{};
   ASSERT_TRUE(platform::icon_size(wc.hIcon, &size));
   EXPECT_EQ(size.cx, 32);
@@ -32,32 +26,13 @@ TEST(SkeletonFrame, ClassRecordHoldsTheProgramsValues) {
 }
 
 TEST(SkeletonFrame, ResourcesAreTheProgramsOwn) {
-  WCHAR title[32];
-  EXPECT_EQ(LoadStringW(nullptr, 100, title, 32), 8);
-  EXPECT_EQ(std::u16string(title), u"Skeleton");
-  const platform::MenuResource* menu = platform::find_menu_resource(201);
-  ASSERT_NE(menu, nullptr);
-  ASSERT_EQ(menu->items.size(), 1u);
-  EXPECT_EQ(std::u16string(menu->items[0].text), u"&Program");
-  ASSERT_EQ(menu->items[0].items.size(), 1u);
-  EXPECT_EQ(std::u16string(menu->items[0].items[0].text), u"&Konec");
-  EXPECT_EQ(menu->items[0].items[0].id, 32768u);
-  // Both icon images exist and decode at their own sizes.
+  program_test::expect_string(100, u"Skeleton");
+  program_test::expect_menu(201, {{u"&Program", {{u"&Konec", 32768}}}});
+  // Both icon images exist and decode at their own sizes: the title bar of
+  // the pictured window, and a transparent corner.
   for (int size : {32, 48}) {
-    HICON icon = static_cast<HICON>(LoadImageW(nullptr, MAKEINTRESOURCEW(202), IMAGE_ICON, size, size, 0));
-    ASSERT_NE(icon, nullptr) << size;
-    cairo_surface_t* picture = platform::icon_surface(icon, size);
-    ASSERT_NE(picture, nullptr);
-    // The title bar of the pictured window, and a transparent corner.
-    cairo_surface_flush(picture);
-    const unsigned char* data = cairo_image_surface_get_data(picture);
-    int stride = cairo_image_surface_get_stride(picture);
-    uint32_t title, corner;
-    std::memcpy(&title, data + (size * 5 / 32) * stride + 4 * (size / 2), 4);
-    std::memcpy(&corner, data, 4);
-    EXPECT_EQ(title, 0xFF3264C8u) << size;
-    EXPECT_EQ(corner >> 24, 0u) << size;
-    DestroyIcon(icon);
+    EXPECT_EQ(program_test::icon_pixel(202, size, size / 2, size * 5 / 32), 0xFF3264C8u) << size;
+    EXPECT_EQ(program_test::icon_pixel(202, size, 0, 0) >> 24, 0u) << size;
   }
 }
 

@@ -8,6 +8,7 @@
 #include "backend/backend.h"
 #include "backend/headless/headless_backend.h"
 #include "pictures.h"
+#include "resource_checks.h"
 #include "temp_dir.h"
 
 namespace {
@@ -19,46 +20,20 @@ constexpr uint32_t kRed = 0xE02010;
 constexpr uint32_t kBlue = 0x1030C0;
 
 TEST(ViewerResources, ClassRecordAndResourcesAreTheProgramsOwn) {
-  const WNDCLASSEXW& wc = Aplikace::GetWndClassInfo().m_wc;
-  EXPECT_EQ(wc.style, 0x000Au);
-  EXPECT_EQ(wc.hbrBackground, reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1)));
-  EXPECT_EQ(wc.lpszMenuName, MAKEINTRESOURCEW(202));
-  EXPECT_EQ(std::u16string(wc.lpszClassName), u"Skeleton");
-  ASSERT_NE(wc.hIcon, nullptr);
-  EXPECT_EQ(wc.hIconSm, wc.hIcon);
+  program_test::expect_class_record(Aplikace::GetWndClassInfo().m_wc, u"Skeleton",
+                                    reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1)), 202);
   for (int size : {32, 48}) {
     HICON icon = static_cast<HICON>(LoadImageW(nullptr, MAKEINTRESOURCEW(201), IMAGE_ICON, size, size, 0));
     ASSERT_NE(icon, nullptr) << size;
     EXPECT_NE(platform::icon_surface(icon, size), nullptr);
     DestroyIcon(icon);
   }
-
-  WCHAR title[32];
-  EXPECT_EQ(LoadStringW(nullptr, 100, title, 32), 6);
-  EXPECT_EQ(std::u16string(title), u"Viewer");
-
-  const platform::MenuResource* menu = platform::find_menu_resource(202);
-  ASSERT_NE(menu, nullptr);
-  ASSERT_EQ(menu->items.size(), 1u);
-  EXPECT_EQ(std::u16string(menu->items[0].text), u"&Soubor");
-  const auto& items = menu->items[0].items;
-  ASSERT_EQ(items.size(), 4u);
-  EXPECT_EQ(std::u16string(items[0].text), u"&Otevřít");
-  EXPECT_EQ(items[0].id, 32769u);
-  EXPECT_EQ(std::u16string(items[1].text), u"&Zavřít");
-  EXPECT_EQ(items[1].id, 32770u);
-  EXPECT_TRUE(items[2].flags & platform::kMenuSeparator);
-  EXPECT_EQ(std::u16string(items[3].text), u"&Konec");
-  EXPECT_EQ(items[3].id, 32768u);
+  program_test::expect_string(100, u"Viewer");
+  program_test::expect_menu(
+      202, {{u"&Soubor", {{u"&Otevřít", 32769}, {u"&Zavřít", 32770}, {nullptr, 0}, {u"&Konec", 32768}}}});
 
   // Bitmap 203: the 128 x 128 tile, stored without alpha (24 bits a pixel).
-  HBITMAP texture = LoadBitmapW(nullptr, MAKEINTRESOURCEW(203));
-  ASSERT_NE(texture, nullptr);
-  BITMAP info{};
-  ASSERT_NE(GetObjectW(texture, sizeof info, &info), 0);
-  EXPECT_EQ(info.bmWidth, 128);
-  EXPECT_EQ(info.bmHeight, 128);
-  DeleteObject(texture);
+  program_test::expect_bitmap_size(203, 128, 128);
   Picture wood = program_test::embedded_png("wood.png");
   EXPECT_EQ(wood.width, 128);
   EXPECT_EQ(wood.height, 128);
