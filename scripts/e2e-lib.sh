@@ -88,6 +88,11 @@ e2e_find_colour() {
   echo "$bw $bh $((bx + x)) $((by + y))"
 }
 
+# e2e_find_in_client PNG R G B: e2e_find_colour within the client area
+# X Y WIDTH HEIGHT only (the window manager shows the program's icon in the
+# title bar).
+e2e_find_in_client() { e2e_find_colour "$1" "$2" "$3" "$4" "$X" "$Y" "$WIDTH" "$HEIGHT"; }
+
 # e2e_wait_exit PID [SECONDS]: waits for the program to end and sets E2E_CODE
 # to its exit code; fails when it still runs after the time. Call it directly,
 # not in $(...): only this shell can collect its own child's exit code.
@@ -148,6 +153,112 @@ e2e_click_control() {
   e2e_control "$@"
   xdotool mousemove $((X + (CL + CR) / 2)) $((Y + (CT + CB) / 2)) click 1
 }
+
+# e2e_start_window NAME TITLE PROGRAM [ARGS...]: e2e_start, then waits for
+# the program's window titled TITLE; sets PID and ID, and X Y WIDTH HEIGHT
+# to its client area once it has settled.
+e2e_start_window() {
+  local name=$1 title=$2
+  shift 2
+  e2e_start "$name" "$@"
+  PID=$E2E_PID
+  ID=$(e2e_wait_window "$title")
+  sleep 0.5
+  e2e_geometry "$ID"
+}
+
+# e2e_finish NAME KEY: KEY sent to the window ID must end the program PID
+# within 5 s with exit code 0, and NAME must have printed no GTK warning;
+# then the test passes.
+e2e_finish() {
+  xdotool windowactivate --sync "$ID" key "$2"
+  e2e_wait_exit "$PID" 5
+  [ "$E2E_CODE" = 0 ] || e2e_fail "exit code $E2E_CODE"
+  e2e_no_gtk_warnings "$1"
+  e2e_pass
+}
+
+# e2e_menu_item POPUP_X ITEM_Y: a click on the title of the menu bar's pop-up
+# at POPUP_X, then on its item at ITEM_Y (client coordinates of the window at
+# X Y, whose top row is the menu bar).
+e2e_menu_item() {
+  xdotool mousemove $((X + $1)) $((Y + 12)) click 1
+  sleep 0.4
+  xdotool mousemove $((X + $1 + 20)) $((Y + $2)) click 1
+}
+
+# e2e_choose_file PLACE: in the desktop's "Otevřít" chooser (waited for), a
+# click on a place of its sidebar, then a double click on the first file
+# listed there; returns once the chooser has closed. PLACE is home (the home
+# folder) or started (the folder the program was started in, below Desktop).
+# The folder as shown is chooser.png; X Y WIDTH HEIGHT are kept.
+e2e_choose_file() {
+  local chooser at i
+  # Where the place and then the first file lie in the chooser.
+  case "$1" in
+    home) at="40 60 250 85" ;;
+    started) at="80 135 300 83" ;;
+    *) e2e_fail "e2e_choose_file: no place '$1'" ;;
+  esac
+  chooser=$(e2e_wait_window "Otevřít")
+  sleep 1
+  (
+    e2e_geometry "$chooser"
+    read -r px py fx fy <<<"$at"
+    xdotool mousemove $((X + px)) $((Y + py)) click 1
+    sleep 1.5
+    e2e_screenshot chooser >/dev/null
+    xdotool mousemove $((X + fx)) $((Y + fy)) click --repeat 2 --delay 80 1
+  )
+  for ((i = 0; i < 50; i++)); do
+    xdotool search --onlyvisible --name '^Otevřít$' >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  e2e_fail "the chooser did not close after the double click on a file"
+}
+
+# e2e_save_as NAME FILE: in the desktop's "Uložit jako" chooser (waited for),
+# NAME typed over the name it proposes (the chooser as it was is
+# save_chooser.png), then Enter; waits (up to 5 s) until the program has
+# written FILE, and fails when it has not.
+e2e_save_as() {
+  local i
+  e2e_wait_window "Uložit jako" >/dev/null
+  sleep 1
+  xdotool key ctrl+a
+  xdotool type --delay 40 "$1"
+  sleep 0.5
+  e2e_screenshot save_chooser >/dev/null
+  xdotool key Return
+  for ((i = 0; i < 25; i++)); do [ -s "$2" ] && break; sleep 0.2; done
+  sleep 0.2
+  [ -f "$2" ] || e2e_fail "nothing was saved as $2"
+}
+
+# e2e_shot_until NAME TEST [ARGS...]: screenshots NAME.png (for up to 5 s)
+# until `TEST PNG ARGS...` succeeds; prints the last one's path either way
+# (the checks that follow say what is wrong). TEST must not call e2e_fail.
+e2e_shot_until() {
+  local name=$1 test=$2 shot i
+  shift 2
+  for ((i = 0; i < 25; i++)); do
+    shot=$(e2e_screenshot "$name")
+    "$test" "$shot" "$@" && break
+    sleep 0.2
+  done
+  echo "$shot"
+}
+
+# e2e_shot_holding NAME R G B N: screenshots until the client area X Y WIDTH
+# HEIGHT holds N pixels of that colour (up to 5 s); prints the last one's path.
+e2e_shot_holding() { e2e_shot_until "$1" e2e_count_is "$X" "$Y" "$WIDTH" "$HEIGHT" "$2" "$3" "$4" "$5"; }
+
+# Tests for e2e_shot_until. e2e_count_is PNG X Y W H R G B N: the rectangle
+# holds exactly N pixels of that colour; e2e_count_over ... N: more than N;
+# e2e_pixel_is PNG X Y R G B: the pixel is exactly that colour.
+e2e_count_is() { [ "$(e2e_count_colour "$1" "$2" "$3" "$4" "$5" "$6" "$7" "$8")" = "$9" ]; }
+e2e_count_over() { [ "$(e2e_count_colour "$1" "$2" "$3" "$4" "$5" "$6" "$7" "$8")" -gt "$9" ]; }
+e2e_pixel_is() { [ "$(e2e_pixel "$1" "$2" "$3")" = "$4 $5 $6" ]; }
 
 # e2e_screenshot NAME: saves the whole screen as NAME.png; prints the path.
 e2e_screenshot() {

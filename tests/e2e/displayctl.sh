@@ -4,6 +4,7 @@
 # "Zavřít" closes the dialog and "Konec" removes the icon and ends the program with
 # exit code 0.
 source "$PROJECT_SOURCE_DIR/scripts/e2e-lib.sh"
+ZAVRIT=1
 
 e2e_start tray "$E2E_BIN/tests/e2e/tray_host"
 e2e_expect tray "tray ready"
@@ -42,8 +43,8 @@ shot=$(e2e_screenshot dialog)
 # The list of modes is a white field.
 read -r w h x y <<<"$(e2e_find_colour "$shot" 255 255 255)"
 [ -n "$w" ] || e2e_fail "the dialog shows no white list"
-# "Zavřít" at the dialog's bottom-right corner.
-xdotool mousemove $((X + WIDTH - 50)) $((Y + HEIGHT - 24)) click 1
+# "Zavřít", wherever the dialog font put it.
+e2e_click_control displayctl $ZAVRIT
 sleep 1
 dialog_window >/dev/null && e2e_fail "\"Zavřít\" left the dialog open"
 kill -0 "$PID" 2>/dev/null || e2e_fail "closing the dialog ended the program"

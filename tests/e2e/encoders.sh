@@ -16,8 +16,4 @@ read -r w h x y <<<"$(e2e_find_colour "$shot" 255 255 255 "$X" "$Y" "$WIDTH" "$H
 white=$(e2e_count_colour "$shot" $((x + 4)) $((y + 4)) $((w / 2)) $((h / 2)) 255 255 255)
 ((white < w * h / 4 - 500)) || e2e_fail "no listing in the edit field ($white of $((w * h / 4)) pixels are white)"
 
-xdotool windowactivate --sync "$ID" key Escape
-e2e_wait_exit "$PID" 5
-[ "$E2E_CODE" = 0 ] || e2e_fail "exit code $E2E_CODE"
-e2e_no_gtk_warnings encoders
-e2e_pass
+e2e_finish encoders Escape

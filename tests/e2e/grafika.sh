@@ -19,21 +19,11 @@ client_w=$((w + 40))
 top=$((y + 6 - 20))  # the line is 12 wide around y = 20
 e2e_expect_pixel "$shot" $((X + WIDTH / 2)) $((top + 20)) 0 0 0 0
 
-# menu_item POPUP_X ITEM_Y: opens a pop-up of the menu bar and clicks an item.
-menu_item() {
-  xdotool mousemove $((X + $1)) $((Y + 12)) click 1
-  sleep 0.4
-  xdotool mousemove $((X + $1 + 20)) $((Y + $2)) click 1
-}
 CO_KRESLIT=100
 
 # "Plochy": the dark red ellipse at (10, 10) over the gradient.
-menu_item $CO_KRESLIT 62
-for ((i = 0; i < 25; i++)); do
-  shot=$(e2e_screenshot areas)
-  [ "$(e2e_count_colour "$shot" "$X" "$top" "$WIDTH" 120 208 0 0)" -gt 1000 ] && break
-  sleep 0.2
-done
+e2e_menu_item $CO_KRESLIT 62
+shot=$(e2e_shot_until areas e2e_count_over "$X" "$top" "$WIDTH" 120 208 0 0 1000)
 read -r w h x y <<<"$(e2e_find_colour "$shot" 208 0 0 "$X" "$top" "$WIDTH" 120)"
 ((w >= client_w / 2 - 22 && w <= client_w / 2 - 18 && h >= 98 && h <= 101)) ||
   e2e_fail "the red ellipse is $w x $h"
@@ -43,17 +33,9 @@ yellow=$(e2e_count_colour "$shot" "$X" "$top" "$WIDTH" 40 255 255 64)
 [ "$yellow" = 0 ] || e2e_fail "the lines are still shown ($yellow pixels)"
 
 # "Text": the red vertical text in the column from W - 40.
-menu_item $CO_KRESLIT 87
-for ((i = 0; i < 25; i++)); do
-  shot=$(e2e_screenshot text)
-  [ "$(e2e_count_colour "$shot" $((X + client_w - 45)) "$top" 45 400 255 0 0)" -gt 200 ] && break
-  sleep 0.2
-done
+e2e_menu_item $CO_KRESLIT 87
+shot=$(e2e_shot_until text e2e_count_over $((X + client_w - 45)) "$top" 45 400 255 0 0 200)
 red=$(e2e_count_colour "$shot" $((X + client_w - 45)) "$top" 45 400 255 0 0)
 [ "$red" -gt 200 ] || e2e_fail "no vertical text at the right edge ($red red pixels)"
 
-xdotool windowactivate --sync "$ID" key alt+F4
-e2e_wait_exit "$PID" 5
-[ "$E2E_CODE" = 0 ] || e2e_fail "exit code $E2E_CODE"
-e2e_no_gtk_warnings grafika
-e2e_pass
+e2e_finish grafika alt+F4

@@ -8,64 +8,24 @@ source "$PROJECT_SOURCE_DIR/scripts/e2e-lib.sh"
 img="$HOME/solid.png"
 convert -size 300x200 xc:'rgb(200,100,50)' "$img"
 
-e2e_start histogram "$E2E_BIN/histogram/histogram"
-PID=$E2E_PID
-ID=$(e2e_wait_window Histogram)
-sleep 0.5
-e2e_geometry "$ID"
+e2e_start_window histogram Histogram "$E2E_BIN/histogram/histogram"
 
-# find_in_client PNG R G B: e2e_find_colour within the client area only (the
-# window manager shows the program's icon in the title bar), in screen
-# coordinates.
-find_in_client() {
-  local crop="$E2E_TMP/client.png" w h x y
-  convert "$1" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$crop"
-  read -r w h x y <<<"$(e2e_find_colour "$crop" "$2" "$3" "$4")"
-  echo "$w $h $((x + X)) $((y + Y))"
-}
-
-# shot_showing NAME R G B: screenshots until one shows that colour (up to 5 s);
-# prints the last one's path.
-shot_showing() {
-  local shot i
-  for ((i = 0; i < 25; i++)); do
-    shot=$(e2e_screenshot "$1")
-    [ "$(e2e_count_colour "$shot" 0 0 1024 768 "$2" "$3" "$4")" -gt 0 ] && break
-    sleep 0.2
-  done
-  echo "$shot"
-}
-
-# menu_item POPUP_X ITEM_Y: a click on the pop-up's title, then on its item.
-menu_item() {
-  xdotool mousemove $((X + $1)) $((Y + 12)) click 1
-  sleep 0.4
-  xdotool mousemove $((X + $1 + 20)) $((Y + $2)) click 1
-}
 SOUBOR=25 ZOBRAZIT=95
 
 # "&Otevřít": in the desktop's chooser, the home folder, whose one file is
-# the image, and a double click on it.
-menu_item $SOUBOR 37
-CHOOSER=$(e2e_wait_window "Otevřít")
-sleep 1
-(
-  e2e_geometry "$CHOOSER"
-  xdotool mousemove $((X + 40)) $((Y + 60)) click 1
-  sleep 1.5
-  e2e_screenshot chooser >/dev/null
-  xdotool mousemove $((X + 250)) $((Y + 85)) click --repeat 2 --delay 80 1
-)
-shot=$(shot_showing opened 200 100 50)
+# the image.
+e2e_menu_item $SOUBOR 37
+e2e_choose_file home
+shot=$(e2e_wait_colour opened 200 100 50 5)
 
 # The histograms: 512 x 200 of teal at the bottom-left corner of the client area.
-read -r w h hx hy <<<"$(find_in_client "$shot" 64 128 128)"
+read -r w h hx hy <<<"$(e2e_find_in_client "$shot" 64 128 128)"
 [ "$w x $h" = "512 x 200" ] || e2e_fail "the histogram block is $w x $h"
 [ "$hx,$((hy + h))" = "$X,$((Y + HEIGHT))" ] ||
   e2e_fail "the histograms end at $hx,$((hy + h)), the client area at $X,$((Y + HEIGHT))"
 
 # The picture at natural size, centred across, above the histograms.
-read -r w h x y <<<"$(find_in_client "$shot" 200 100 50)"
+read -r w h x y <<<"$(e2e_find_in_client "$shot" 200 100 50)"
 [ "$w x $h" = "300 x 200" ] || e2e_fail "the image is drawn $w x $h"
 [ "$x" = $((X + (WIDTH - 300) / 2)) ] || e2e_fail "the image is at x $x in a client area of $WIDTH at $X"
 ((y + h <= hy)) || e2e_fail "the image reaches into the histograms ($y + $h > $hy)"
@@ -85,30 +45,26 @@ bar "$shot" 0 100 100 0 100 0
 bar "$shot" 256 100 50 0 0 50
 
 # "&Vážený převod na stupně šedé": (30 R + 59 G + 11 B) / 100 = 124.
-menu_item $ZOBRAZIT 113
-shot=$(shot_showing grey 124 124 124)
-read -r w h x2 y2 <<<"$(find_in_client "$shot" 124 124 124)"
+e2e_menu_item $ZOBRAZIT 113
+shot=$(e2e_wait_colour grey 124 124 124 5)
+read -r w h x2 y2 <<<"$(e2e_find_in_client "$shot" 124 124 124)"
 [ "$w x $h at $x2,$y2" = "300 x 200 at $x,$y" ] || e2e_fail "the grey image is $w x $h at $x2,$y2"
 bar "$shot" 0 0 116 116 116 116
 bar "$shot" 256 0 200 200 0 0
 
 # "&Histogram": recounted by plain brightness, all four at 124.
-menu_item $ZOBRAZIT 37
-shot=$(shot_showing recounted 124 0 0)
+e2e_menu_item $ZOBRAZIT 37
+shot=$(e2e_wait_colour recounted 124 0 0 5)
 bar "$shot" 0 0 124 124 124 124
 bar "$shot" 256 0 124 124 0 0
 bar "$shot" 0 100 124 0 124 0
 bar "$shot" 256 100 124 0 0 124
 
 # "&Zavřít": only the window's background.
-menu_item $SOUBOR 62
+e2e_menu_item $SOUBOR 62
 sleep 1
 shot=$(e2e_screenshot closed)
 white=$(e2e_count_colour "$shot" "$X" "$hy" 512 200 255 255 255)
 [ "$white" = $((512 * 200)) ] || e2e_fail "after Zavřít only $white pixels of the histograms' place are white"
 
-xdotool windowactivate --sync "$ID" key alt+F4
-e2e_wait_exit "$PID" 5
-[ "$E2E_CODE" = 0 ] || e2e_fail "exit code $E2E_CODE"
-e2e_no_gtk_warnings histogram
-e2e_pass
+e2e_finish histogram alt+F4

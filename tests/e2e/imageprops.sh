@@ -15,8 +15,4 @@ shot=$(e2e_screenshot empty)
 face=$(e2e_count_colour "$shot" $((X + 10)) $((Y + 10)) 150 100 212 208 200)
 ((face < 150 * 100 - 300)) || e2e_fail "no text lines ($face of 15000 pixels are the face colour)"
 
-xdotool windowactivate --sync "$ID" key Return
-e2e_wait_exit "$PID" 5
-[ "$E2E_CODE" = 0 ] || e2e_fail "exit code $E2E_CODE"
-e2e_no_gtk_warnings imageprops
-e2e_pass
+e2e_finish imageprops Return

@@ -26,22 +26,11 @@ ID=$(e2e_wait_window Metaedit)
 e2e_wait_colour shown 212 208 200 >/dev/null  # the dialog's face
 sleep 0.5
 e2e_geometry "$ID"
-main="$X $Y $WIDTH $HEIGHT"
 
-# "&Otevřít" by its access key; in the chooser, the folder it was started in
-# (the sidebar's entry below Desktop), then a double click on its one file.
+# "&Otevřít" by its access key; in the chooser, the folder it was started
+# in, whose one file is the photo.
 xdotool windowactivate --sync "$ID" key alt+o
-chooser=$(e2e_wait_window "Otevřít")
-sleep 1
-e2e_geometry "$chooser"
-xdotool mousemove $((X + 80)) $((Y + 135)) click 1
-sleep 1
-xdotool mousemove $((X + 300)) $((Y + 83)) click --repeat 2 --delay 80 1
-for ((i = 0; i < 50; i++)); do
-  xdotool search --onlyvisible --name '^Otevřít$' >/dev/null 2>&1 || break
-  sleep 0.1
-done
-read -r X Y WIDTH HEIGHT <<<"$main"
+e2e_choose_file started
 for ((i = 0; i < 40; i++)); do
   shot=$(e2e_screenshot opened)
   read -r w h x y <<<"$(find_near "$shot" 224 32 16 "$X" "$Y" "$WIDTH" "$HEIGHT")"
@@ -75,8 +64,4 @@ sleep 1.5
 [ "$(tag Copyright)" = "(c) Varneta" ] || e2e_fail "the copyright changed to '$(tag Copyright)'"
 [ "$(ls "$E2E_TMP/fotky")" = fotka.jpg ] || e2e_fail "files beside the photo: $(ls "$E2E_TMP/fotky")"
 
-xdotool windowactivate --sync "$ID" key Escape
-e2e_wait_exit "$PID" 5
-[ "$E2E_CODE" = 0 ] || e2e_fail "exit code $E2E_CODE"
-e2e_no_gtk_warnings metaedit
-e2e_pass
+e2e_finish metaedit Escape

@@ -32,19 +32,11 @@ text_lines() {
       NR > 1 && $3 > 0 { y = NR - 2; if (n == 0 || y - last > 3) n++; last = y }
       END { print n + 0 }'
 }
-menu_item() {
-  xdotool mousemove $((X + 30)) $((Y + 12)) click 1
-  sleep 0.4
-  xdotool mousemove $((X + 52)) $((Y + $1)) click 1
-}
+SOUBOR=30
 
 # Started in the photo's folder, where the chooser opens.
 cd "$E2E_TMP/fotky" || e2e_fail "no temporary folder"
-e2e_start metaview "$E2E_BIN/metaview/metaview"
-PID=$E2E_PID
-ID=$(e2e_wait_window Metaview)
-sleep 0.5
-e2e_geometry "$ID"
+e2e_start_window metaview Metaview "$E2E_BIN/metaview/metaview"
 shot=$(e2e_screenshot started)
 # The client area starts below the menu bar, with the workspace grey.
 top=
@@ -62,22 +54,10 @@ grey=$(e2e_count_colour "$shot" "$X" "$top" "$client_w" $((client_h - 280)) 128 
 (($(dark "$shot" $((X + 170)) "$list_top" 300 24 70) > 20)) || e2e_fail "no header text in the second column"
 [ "$(dark "$shot" "$X" $((list_top + 30)) "$client_w" 240)" = 0 ] || e2e_fail "the list is not empty at the start"
 
-# "&Otevřít": in the chooser, the folder it was started in (the sidebar's
-# entry below Desktop), then a double click on its one file, the first row.
-menu_item 37
-chooser=$(e2e_wait_window "Otevřít")
-sleep 1
-saved="$X $Y $WIDTH $HEIGHT"
-e2e_geometry "$chooser"
-xdotool mousemove $((X + 80)) $((Y + 135)) click 1
-sleep 1
-e2e_screenshot chooser >/dev/null
-xdotool mousemove $((X + 300)) $((Y + 83)) click --repeat 2 --delay 80 1
-for ((i = 0; i < 50; i++)); do
-  xdotool search --onlyvisible --name '^Otevřít$' >/dev/null 2>&1 || break
-  sleep 0.1
-done
-read -r X Y WIDTH HEIGHT <<<"$saved"
+# "&Otevřít": in the chooser, the folder it was started in, whose one file
+# is the photo.
+e2e_menu_item $SOUBOR 37
+e2e_choose_file started
 sleep 0.8
 shot=$(e2e_screenshot opened)
 read -r w h x y <<<"$(find_near "$shot" 224 32 16)"
@@ -94,7 +74,7 @@ n=$(text_lines "$shot" $((X + 172)) $((list_top + 18)) 290 250)
 [ "$n" = "$rows" ] || e2e_fail "the second column shows $n lines, expected $rows"
 
 # "&Zavřít": no photo, no rows, the headers stay.
-menu_item 62
+e2e_menu_item $SOUBOR 62
 sleep 0.8
 shot=$(e2e_screenshot closed)
 [ "$(e2e_count_colour "$shot" "$X" "$top" "$client_w" $((client_h - 280)) 128 128 128)" = \
@@ -102,8 +82,4 @@ shot=$(e2e_screenshot closed)
 [ "$(dark "$shot" "$X" $((list_top + 30)) "$client_w" 240)" = 0 ] || e2e_fail "rows are left after Zavřít"
 (($(dark "$shot" "$X" "$list_top" 170 24 70) > 20)) || e2e_fail "the headers are gone after Zavřít"
 
-xdotool windowactivate --sync "$ID" key alt+F4
-e2e_wait_exit "$PID" 5
-[ "$E2E_CODE" = 0 ] || e2e_fail "exit code $E2E_CODE"
-e2e_no_gtk_warnings metaview
-e2e_pass
+e2e_finish metaview alt+F4

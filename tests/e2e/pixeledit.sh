@@ -11,65 +11,26 @@ stripes=()
 for ((r = 1; r < 40; r += 2)); do stripes+=(-draw "line 0,$r 59,$r"); done
 convert -size 60x40 xc:'rgb(200,100,50)' -fill 'rgb(100,200,150)' "${stripes[@]}" "$img"
 
-e2e_start pixeledit "$E2E_BIN/pixeledit/pixeledit"
-PID=$E2E_PID
-ID=$(e2e_wait_window pixeledit)
-sleep 0.5
-e2e_geometry "$ID"
+e2e_start_window pixeledit pixeledit "$E2E_BIN/pixeledit/pixeledit"
 
-# find_in_client PNG R G B: e2e_find_colour within the client area only (the
-# window manager shows the program's icon in the title bar), in screen
-# coordinates.
-find_in_client() {
-  local crop="$E2E_TMP/client.png" w h x y
-  convert "$1" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$crop"
-  read -r w h x y <<<"$(e2e_find_colour "$crop" "$2" "$3" "$4")"
-  echo "$w $h $((x + X)) $((y + Y))"
-}
-
-# shot_showing NAME R G B: screenshots until one shows that colour (up to 5 s);
-# prints the last one's path.
-shot_showing() {
-  local shot i
-  for ((i = 0; i < 25; i++)); do
-    shot=$(e2e_screenshot "$1")
-    [ "$(e2e_count_colour "$shot" 0 0 1024 768 "$2" "$3" "$4")" -gt 0 ] && break
-    sleep 0.2
-  done
-  echo "$shot"
-}
-
-# menu_item POPUP_X ITEM_Y: a click on the pop-up's title, then on its item.
-menu_item() {
-  xdotool mousemove $((X + $1)) $((Y + 12)) click 1
-  sleep 0.4
-  xdotool mousemove $((X + $1 + 20)) $((Y + $2)) click 1
-}
 SOUBOR=25 UPRAVY=95
 
 # "&Otevřít": in the desktop's chooser, the home folder, whose one file is
-# the image, and a double click on it.
-menu_item $SOUBOR 37
-CHOOSER=$(e2e_wait_window "Otevřít")
-sleep 1
-(
-  e2e_geometry "$CHOOSER"
-  xdotool mousemove $((X + 40)) $((Y + 60)) click 1
-  sleep 1.5
-  xdotool mousemove $((X + 250)) $((Y + 85)) click --repeat 2 --delay 80 1
-)
-shot=$(shot_showing opened 200 100 50)
-read -r w h x y <<<"$(find_in_client "$shot" 200 100 50)"
+# the image.
+e2e_menu_item $SOUBOR 37
+e2e_choose_file home
+shot=$(e2e_wait_colour opened 200 100 50 5)
+read -r w h x y <<<"$(e2e_find_in_client "$shot" 200 100 50)"
 # (The even rows span 39 of the 40.)
 [ "$w x $h" = "60 x 39" ] || e2e_fail "the image is drawn $w x $h"
 [ "$x" = $((X + (WIDTH - 60) / 2)) ] || e2e_fail "the image is at x $x in a client area of $WIDTH at $X"
 
 # "N&egativ": 255 minus each channel, both stripes over the whole image.
-menu_item $UPRAVY 37
-shot=$(shot_showing negative 55 155 205)
+e2e_menu_item $UPRAVY 37
+shot=$(e2e_wait_colour negative 55 155 205 5)
 for stripe in "55 155 205 0" "155 55 105 1"; do
   read -r r g b dy <<<"$stripe"
-  read -r w h x2 y2 <<<"$(find_in_client "$shot" "$r" "$g" "$b")"
+  read -r w h x2 y2 <<<"$(e2e_find_in_client "$shot" "$r" "$g" "$b")"
   [ "$w x $h at $x2,$y2" = "60 x 39 at $x,$((y + dy))" ] || e2e_fail "rgb($r,$g,$b) lies $w x $h at $x2,$y2"
   n=$(e2e_count_colour "$shot" "$x" "$y" 60 40 "$r" "$g" "$b")
   [ "$n" = 1200 ] || e2e_fail "$n pixels of rgb($r,$g,$b), not 1200"
@@ -77,33 +38,24 @@ done
 
 # "&Kostky": origins x 0 (< 30) and y 0 (< 20), one block of 32 x 32 at the
 # corner, 16 rows of each stripe: the mean rgb(105,105,155).
-menu_item $UPRAVY 87
-shot=$(shot_showing blocks 105 105 155)
-read -r w h x2 y2 <<<"$(find_in_client "$shot" 105 105 155)"
+e2e_menu_item $UPRAVY 87
+shot=$(e2e_wait_colour blocks 105 105 155 5)
+read -r w h x2 y2 <<<"$(e2e_find_in_client "$shot" 105 105 155)"
 [ "$w x $h at $x2,$y2" = "32 x 32 at $x,$y" ] || e2e_fail "the block is $w x $h at $x2,$y2"
 n=$(e2e_count_colour "$shot" "$x" "$y" 32 32 105 105 155)
 [ "$n" = 1024 ] || e2e_fail "only $n pixels of the block took its mean"
 
 # "&Stupně šedé": (30 R + 59 G + 11 B) / 100 gives 110 in the block, 130 and
 # 90 in the stripes.
-menu_item $UPRAVY 62
-shot=$(shot_showing grey 130 130 130)
-read -r w h x2 y2 <<<"$(find_in_client "$shot" 130 130 130)"
+e2e_menu_item $UPRAVY 62
+shot=$(e2e_wait_colour grey 130 130 130 5)
+read -r w h x2 y2 <<<"$(e2e_find_in_client "$shot" 130 130 130)"
 [ "$w x $h at $x2,$y2" = "60 x 39 at $x,$y" ] || e2e_fail "the grey stripes are $w x $h at $x2,$y2"
 
 # "&Uložit": the chooser proposes the opened name; a new one replaces it.
-menu_item $SOUBOR 62
-e2e_wait_window "Uložit jako" >/dev/null
-sleep 1
-xdotool key ctrl+a
-xdotool type --delay 40 "edited.bmp"
-sleep 0.5
-e2e_screenshot save_chooser >/dev/null
-xdotool key Return
+e2e_menu_item $SOUBOR 62
 saved="$HOME/edited.bmp"
-for ((i = 0; i < 25; i++)); do [ -s "$saved" ] && break; sleep 0.2; done
-sleep 0.2
-[ -f "$saved" ] || e2e_fail "nothing was saved as $saved"
+e2e_save_as edited.bmp "$saved"
 [ "$(head -c 2 "$saved")" = BM ] || e2e_fail "the saved file is not a BMP"
 [ "$(identify -format '%w x %h' "$saved")" = "60 x 40" ] || e2e_fail "the saved image is not 60 x 40"
 # The block's 1024 pixels; of the other 1376, each stripe half.
@@ -113,8 +65,4 @@ for want in "110 1024" "130 688" "90 688"; do
   [ "$n" = "$count" ] || e2e_fail "the saved image has $n pixels of grey $v, not $count"
 done
 
-xdotool windowactivate --sync "$ID" key alt+F4
-e2e_wait_exit "$PID" 5
-[ "$E2E_CODE" = 0 ] || e2e_fail "exit code $E2E_CODE"
-e2e_no_gtk_warnings pixeledit
-e2e_pass
+e2e_finish pixeledit alt+F4

@@ -8,44 +8,17 @@ source "$PROJECT_SOURCE_DIR/scripts/e2e-lib.sh"
 mkdir -p "$HOME"
 convert -size 60x40 xc:'rgb(255,0,0)' "PNG24:$HOME/red.png"
 
-e2e_start pruhlednost "$E2E_BIN/pruhlednost/pruhlednost"
-PID=$E2E_PID
-ID=$(e2e_wait_window Pruhlednost)
-sleep 0.5
-e2e_geometry "$ID"
-
-menu_item() {
-  xdotool mousemove $((X + $1)) $((Y + 12)) click 1
-  sleep 0.4
-  xdotool mousemove $((X + $1 + 20)) $((Y + $2)) click 1
-}
+# Started in the home folder, where the save chooser opens.
+cd "$HOME" || e2e_fail "no home folder"
+e2e_start_window pruhlednost Pruhlednost "$E2E_BIN/pruhlednost/pruhlednost"
 SOUBOR=25 PRUHLEDNOST=95
 
-# shot_until NAME R G B N: screenshots until the window holds N pixels of
-# that colour (up to 5 s); prints the last one's path.
-shot_until() {
-  local shot i
-  for ((i = 0; i < 25; i++)); do
-    shot=$(e2e_screenshot "$1")
-    [ "$(e2e_count_colour "$shot" "$X" "$Y" "$WIDTH" "$HEIGHT" "$2" "$3" "$4")" = "$5" ] && break
-    sleep 0.2
-  done
-  echo "$shot"
-}
-
 # "&Otevřít": in the desktop's chooser, the home folder, whose one file is
-# the image, and a double click on it.
-menu_item $SOUBOR 37
-CHOOSER=$(e2e_wait_window "Otevřít")
-sleep 1
-(
-  e2e_geometry "$CHOOSER"
-  xdotool mousemove $((X + 40)) $((Y + 60)) click 1
-  sleep 1.5
-  xdotool mousemove $((X + 250)) $((Y + 85)) click --repeat 2 --delay 80 1
-)
-shot=$(shot_until opened 255 0 0 2400)
-read -r w h CX CY <<<"$(e2e_find_colour "$shot" 255 0 0 "$X" "$Y" "$WIDTH" "$HEIGHT")"
+# the image.
+e2e_menu_item $SOUBOR 37
+e2e_choose_file home
+shot=$(e2e_shot_holding opened 255 0 0 2400)
+read -r w h CX CY <<<"$(e2e_find_in_client "$shot" 255 0 0)"
 [ "$w x $h" = "60 x 40" ] || e2e_fail "the image is drawn $w x $h"
 [ "$CX" = "$X" ] || e2e_fail "the image is at x $CX, not at the client area's left edge $X"
 # Right of it and below it: the wood, never red.
@@ -54,8 +27,8 @@ read -r r g b <<<"$(e2e_pixel "$shot" $((CX + 70)) $((CY + 10)))"
 
 # "&Přechod": alpha x * 255 / 60; the left column shows the wood, the right
 # one nearly red; no pixel stays fully red.
-menu_item $PRUHLEDNOST 37
-shot=$(shot_until ramp 255 0 0 0)
+e2e_menu_item $PRUHLEDNOST 37
+shot=$(e2e_shot_holding ramp 255 0 0 0)
 [ "$(e2e_count_colour "$shot" "$X" "$Y" "$WIDTH" "$HEIGHT" 255 0 0)" = 0 ] || e2e_fail "red pixels after the ramp"
 read -r r g b <<<"$(e2e_pixel "$shot" $((CX + 59)) $((CY + 20)))"
 [ "$r" -ge 245 ] && [ "$g" -le 10 ] || e2e_fail "the right edge is rgb($r,$g,$b), not nearly red"
@@ -64,30 +37,18 @@ read -r r0 g0 b0 <<<"$(e2e_pixel "$shot" "$CX" $((CY + 20)))"
 
 # "&Od středu": centre (30, 20), radius 20: the centre opaque red, the
 # corners the bare wood.
-menu_item $PRUHLEDNOST 62
-for ((i = 0; i < 25; i++)); do
-  shot=$(e2e_screenshot radial)
-  [ "$(e2e_pixel "$shot" $((CX + 30)) $((CY + 20)))" = "255 0 0" ] && break
-  sleep 0.2
-done
+e2e_menu_item $PRUHLEDNOST 62
+shot=$(e2e_shot_until radial e2e_pixel_is $((CX + 30)) $((CY + 20)) 255 0 0)
 e2e_expect_pixel "$shot" $((CX + 30)) $((CY + 20)) 255 0 0 0
 read -r r g b <<<"$(e2e_pixel "$shot" "$CX" "$CY")"
 [ "$g" -gt 40 ] || e2e_fail "the corner is rgb($r,$g,$b), not the wood"
 
 # "&Uložit": the chooser proposes nothing (it opens on the current folder);
-# the full name typed is used as it stands.
-menu_item $SOUBOR 62
-e2e_wait_window "Uložit jako" >/dev/null
-sleep 1
-xdotool key ctrl+a
-xdotool type --delay 40 "$HOME/faded"
-sleep 0.5
-e2e_screenshot save_chooser >/dev/null
-xdotool key Return
+# the name typed is used as it stands. (A name, not a path: the chooser's
+# completion of a path in a large folder such as /tmp may swallow keys.)
+e2e_menu_item $SOUBOR 62
 saved="$HOME/faded"
-for ((i = 0; i < 25; i++)); do [ -s "$saved" ] && break; sleep 0.2; done
-sleep 0.2
-[ -f "$saved" ] || e2e_fail "nothing was saved as $saved"
+e2e_save_as faded "$saved"
 [ ! -e "$saved.png" ] || e2e_fail "an extension was added"
 [ "$(head -c 4 "$saved" | tail -c 3)" = PNG ] || e2e_fail "the saved file is not a PNG"
 [ "$(identify -format '%w x %h' "PNG:$saved")" = "60 x 40" ] || e2e_fail "the saved image is not 60 x 40"
@@ -96,8 +57,4 @@ alpha() { convert "PNG:$saved" -format "%[fx:int(255*p{$1,$2}.a+0.5)]" info:; }
 [ "$(alpha 0 0)" = 0 ] || e2e_fail "the saved corner has alpha $(alpha 0 0)"
 [ "$(alpha 40 20)" = 128 ] || e2e_fail "the saved pixel (40, 20) has alpha $(alpha 40 20)"
 
-xdotool windowactivate --sync "$ID" key alt+F4
-e2e_wait_exit "$PID" 5
-[ "$E2E_CODE" = 0 ] || e2e_fail "exit code $E2E_CODE"
-e2e_no_gtk_warnings pruhlednost
-e2e_pass
+e2e_finish pruhlednost alt+F4

@@ -11,56 +11,29 @@ convert "$HOME/photo.png" -fill 'rgb(224,32,16)' -draw 'rectangle 0,0 159,9' -de
 
 # Started in the folder the series goes to: the picker proposes it.
 cd "$E2E_TMP/out" || e2e_fail "no output folder"
-e2e_start savedemo "$E2E_BIN/savedemo/savedemo"
-PID=$E2E_PID
-ID=$(e2e_wait_window Savedemo)
-sleep 0.5
-e2e_geometry "$ID"
-
-menu_item() {
-  xdotool mousemove $((X + 25)) $((Y + 12)) click 1
-  sleep 0.4
-  xdotool mousemove $((X + 45)) $((Y + $1)) click 1
-}
+e2e_start_window savedemo Savedemo "$E2E_BIN/savedemo/savedemo"
+SOUBOR=25
 
 # "&Otevřít": in the desktop's chooser, the home folder, whose one file is
-# the image, and a double click on it.
-menu_item 37
-CHOOSER=$(e2e_wait_window "Otevřít")
-sleep 1
-(
-  e2e_geometry "$CHOOSER"
-  xdotool mousemove $((X + 40)) $((Y + 60)) click 1
-  sleep 1.5
-  xdotool mousemove $((X + 250)) $((Y + 85)) click --repeat 2 --delay 80 1
-)
-for ((i = 0; i < 25; i++)); do
-  shot=$(e2e_screenshot opened)
-  [ "$(e2e_count_colour "$shot" 0 0 1024 768 224 32 16)" -gt 0 ] && break
-  sleep 0.2
-done
+# the image.
+e2e_menu_item $SOUBOR 37
+e2e_choose_file home
+shot=$(e2e_wait_colour opened 224 32 16 5)
 # The red band along the image's top edge: 160 wide, centred.
 read -r w h x y <<<"$(e2e_find_colour "$shot" 224 32 16)"
 [ "$w x $h" = "160 x 10" ] || e2e_fail "the image's top band is drawn $w x $h"
 [ "$x" = $((X + (WIDTH - 160) / 2)) ] || e2e_fail "the image is at x $x in a client area of $WIDTH at $X"
 
 # "&Uložit": a new name in the chooser, which proposes the opened file.
-menu_item 62
-e2e_wait_window "Uložit jako" >/dev/null
-sleep 1
-xdotool key ctrl+a
-xdotool type --delay 40 "kopie.png"
-sleep 0.5
-xdotool key Return
+e2e_menu_item $SOUBOR 62
 saved="$HOME/kopie.png"
-for ((i = 0; i < 25; i++)); do [ -s "$saved" ] && break; sleep 0.2; done
-sleep 0.2
+e2e_save_as kopie.png "$saved"
 [ "$(head -c 4 "$saved" | tail -c 3)" = PNG ] || e2e_fail "$saved is not a PNG"
 [ "$(compare -metric AE "$saved" "$HOME/photo.png" null: 2>&1)" = 0 ] || e2e_fail "the saved PNG differs from the image"
 
 # "Uložit jako &JPEG": the picker opens on the current directory; accepted as
 # it stands.
-menu_item 87
+e2e_menu_item $SOUBOR 87
 e2e_wait_window "Vyberte požadovanou složku" >/dev/null
 sleep 1
 e2e_screenshot picker >/dev/null
@@ -79,8 +52,4 @@ for ((q = 0; q <= 100; q += 5)); do
 done
 e2e_log "series from $(stat -c %s "$E2E_TMP/out/kvalita_0.jpg") to $previous bytes"
 
-xdotool windowactivate --sync "$ID" key alt+F4
-e2e_wait_exit "$PID" 5
-[ "$E2E_CODE" = 0 ] || e2e_fail "exit code $E2E_CODE"
-e2e_no_gtk_warnings savedemo
-e2e_pass
+e2e_finish savedemo alt+F4

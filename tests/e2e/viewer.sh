@@ -19,11 +19,8 @@ texture_at() {
   compare -metric AE "$E2E_TMP/seen.png" "$E2E_TMP/tile.png" null: 2>&1 || true
 }
 
-e2e_start viewer "$E2E_BIN/viewer/viewer" "$red"
-PID=$E2E_PID
-ID=$(e2e_wait_window Viewer)
-sleep 0.5
-e2e_geometry "$ID"
+e2e_start_window viewer Viewer "$E2E_BIN/viewer/viewer" "$red"
+SOUBOR=30
 shot=$(e2e_screenshot natural)
 
 # The client area starts below the menu bar, where the first tile lies.
@@ -68,12 +65,7 @@ read -r w h x y <<<"$(e2e_find_colour "$shot" 16 48 192)"
   e2e_fail "the tall image is not centred ($x in $X + $client_w)"
 
 # "&Zavřít" from the menu: the bare texture again.
-menu_item() {
-  xdotool mousemove $((X + 30)) $((Y + 12)) click 1
-  sleep 0.4
-  xdotool mousemove $((X + 52)) $((Y + $1)) click 1
-}
-menu_item 62
+e2e_menu_item $SOUBOR 62
 sleep 0.5
 shot=$(e2e_screenshot closed)
 blue_left=$(e2e_count_colour "$shot" "$X" "$top" "$client_w" "$client_h" 16 48 192)
@@ -81,7 +73,7 @@ blue_left=$(e2e_count_colour "$shot" "$X" "$top" "$client_w" "$client_h" 16 48 1
 [ "$(texture_at "$shot" $((X + 256)) $((top + 128)))" = 0 ] || e2e_fail "no texture after Zavřít"
 
 # "&Otevřít": the desktop's chooser proposes the last image; Enter takes it.
-menu_item 37
+e2e_menu_item $SOUBOR 37
 e2e_wait_window "Otevřít" >/dev/null
 sleep 0.8
 e2e_screenshot chooser >/dev/null
@@ -91,16 +83,4 @@ shot=$(e2e_screenshot reopened)
 read -r w h x y <<<"$(e2e_find_colour "$shot" 16 48 192)"
 ((h >= client_h - 2 && w >= want_w - 2 && w <= want_w)) || e2e_fail "the reopened image is drawn $w x $h"
 
-xdotool windowactivate --sync "$ID" key alt+F4
-# Waited for here, not in a command substitution: a subshell cannot always
-# collect the exit code of its parent's child.
-for ((i = 0; i < 50; i++)); do
-  kill -0 "$PID" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$PID" 2>/dev/null && e2e_fail "the viewer still runs 5 s after Alt+F4"
-wait "$PID"
-code=$?
-[ "$code" = 0 ] || e2e_fail "exit code $code"
-e2e_no_gtk_warnings viewer
-e2e_pass
+e2e_finish viewer alt+F4

@@ -6,16 +6,11 @@ red="$E2E_TMP/red.png" green="$E2E_TMP/green.png"
 convert -size 120x90 xc:'rgb(224,32,16)' "$red"
 convert -size 120x90 xc:'rgb(32,160,64)' "$green"
 
-e2e_start viewer "$E2E_BIN/viewer/viewer"
-PID=$E2E_PID
-ID=$(e2e_wait_window Viewer)
-sleep 0.5
-e2e_geometry "$ID"
+e2e_start_window viewer Viewer "$E2E_BIN/viewer/viewer"
+SOUBOR=30
 
 open_chooser() {
-  xdotool mousemove $((X + 30)) $((Y + 12)) click 1
-  sleep 0.4
-  xdotool mousemove $((X + 52)) $((Y + 37)) click 1
+  e2e_menu_item $SOUBOR 37
   e2e_wait_window "Otevřít" >/dev/null
   sleep 1
 }
@@ -42,8 +37,4 @@ sleep 0.5
 xdotool key Return
 shown 32 160 64 location
 
-xdotool windowactivate --sync "$ID" key alt+F4
-e2e_wait_exit "$PID"
-[ "$E2E_CODE" = 0 ] || e2e_fail "exit code $E2E_CODE"
-e2e_no_gtk_warnings viewer
-e2e_pass
+e2e_finish viewer alt+F4
