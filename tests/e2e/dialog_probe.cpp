@@ -3,7 +3,6 @@
 // and OK / Cancel. On stdout: "rect ID LEFT TOP RIGHT BOTTOM" for each control
 // (client coordinates of the dialog, as the dialog manager placed it), then one
 // line per notification, and "ok TEXT check=N list=N view=N" when OK ends it.
-#include <cstdio>
 #include <string>
 
 #include <platform/commctrl.h>
@@ -12,16 +11,14 @@
 #include <platform/user.h>
 #include <platform/utf.h>
 
+#include "probe_common.h"
+
+using probe::num;
+using probe::say;
+
 namespace {
 
 constexpr int kEdit = 100, kCheck = 101, kList = 102, kView = 103;
-
-void say(const std::string& line) {
-  std::printf("%s\n", line.c_str());
-  std::fflush(stdout);
-}
-
-std::string num(long v) { return std::to_string(v); }
 
 void fill(HWND dlg) {
   for (const char16_t* s : {u"jedna", u"dva", u"tři"})

@@ -3,7 +3,6 @@
 // "foreign W H" (its size, or "no foreign" and ends with 3 when there is no
 // such window), paints its client area blue, and prints "close" and "end" when
 // the other window goes away.
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -11,35 +10,20 @@
 #include <platform/user.h>
 
 #include "backend/backend.h"
+#include "probe_common.h"
+
+using probe::say;
 
 namespace {
 
-void say(const std::string& line) {
-  std::printf("%s\n", line.c_str());
-  std::fflush(stdout);
-}
-
 LRESULT CALLBACK proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  switch (msg) {
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(h, &ps);
-      RECT r;
-      GetClientRect(h, &r);
-      HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
-      FillRect(dc, &r, blue);
-      DeleteObject(blue);
-      EndPaint(h, &ps);
-      return 0;
-    }
-    case WM_CLOSE:
-      say("close");
-      break;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
+  if (msg == WM_PAINT) {
+    RECT r;
+    GetClientRect(h, &r);
+    probe::paint_solid(h, r, RGB(0, 0, 255));
+    return 0;
   }
-  return DefWindowProcW(h, msg, wp, lp);
+  return probe::default_proc(h, msg, wp, lp);
 }
 
 }  // namespace
@@ -75,11 +59,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
   ShowWindow(h, SW_SHOW);
   platform::backend().surface_show(h, platform::ShowState::normal);
   say("ready");
-  MSG m;
-  while (GetMessageW(&m, nullptr, 0, 0) > 0) {
-    TranslateMessage(&m);
-    DispatchMessageW(&m);
-  }
-  say("end");
-  return 0;
+  return probe::run_messages();
 }

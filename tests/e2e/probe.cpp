@@ -13,7 +13,6 @@
 // cursor (ShowCursor(FALSE)), the next H shows it again; S switches the
 // screen saver over and prints "saver BEFORE AFTER set RESULT". Its minimum tracking size is
 // 300 x 200.
-#include <cstdio>
 #include <string>
 
 #include <platform/gdi.h>
@@ -23,6 +22,10 @@
 #include <platform/utf.h>
 
 #include "backend/backend.h"
+#include "probe_common.h"
+
+using probe::num;
+using probe::say;
 
 namespace {
 
@@ -31,13 +34,6 @@ constexpr UINT kPopupFirst = 40001, kPopupSecond = 40002;
 constexpr UINT kTrayMessage = WM_APP + 1;
 int ticks = 0;
 BOOL hidden = FALSE;  // ShowCursor's argument for the next H
-
-void say(const std::string& line) {
-  std::printf("%s\n", line.c_str());
-  std::fflush(stdout);
-}
-
-std::string num(long v) { return std::to_string(v); }
 
 void open_popup(HWND h) {
   HMENU m = CreatePopupMenu();
@@ -65,16 +61,9 @@ void on_drop(HDROP drop) {
 
 LRESULT CALLBACK proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(h, &ps);
-      RECT r{0, 0, 50, 50};
-      HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-      FillRect(dc, &r, red);
-      DeleteObject(red);
-      EndPaint(h, &ps);
+    case WM_PAINT:
+      probe::paint_solid(h, RECT{0, 0, 50, 50}, RGB(255, 0, 0));
       return 0;
-    }
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
       say(std::string(msg == WM_KEYDOWN ? "keydown " : "syskeydown ") + num(static_cast<long>(wp)));
@@ -156,14 +145,8 @@ LRESULT CALLBACK proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         say("box " + num(MessageBoxW(h, u"Zpráva pro test", u"Probe", MB_OKCANCEL | MB_ICONINFORMATION)));
       if (LOWORD(wp) == kPopup) open_popup(h);
       return 0;
-    case WM_CLOSE:
-      say("close");
-      break;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
   }
-  return DefWindowProcW(h, msg, wp, lp);
+  return probe::default_proc(h, msg, wp, lp);
 }
 
 }  // namespace
@@ -193,11 +176,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
   DragAcceptFiles(h, TRUE);
   ShowWindow(h, SW_SHOW);
   say("ready");
-  MSG m;
-  while (GetMessageW(&m, nullptr, 0, 0) > 0) {
-    TranslateMessage(&m);
-    DispatchMessageW(&m);
-  }
-  say("end");
-  return 0;
+  return probe::run_messages();
 }
