@@ -4,10 +4,8 @@
 //   bench_codecs [CORPUS_DIR]     (default: $CORPUS_DIR or /tmp/corpus)
 //
 // CORPUS_DIR is made by make_corpus.sh and must hold big.jpg (6000 x 4000).
-#include <algorithm>
-#include <chrono>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,26 +13,14 @@
 #include <platform/gdiplus.h>
 #include <platform/utf.h>
 
+#include "bench_support.h"
+
 using namespace Gdiplus;
-using Clock = std::chrono::steady_clock;
+using bench::kRuns;
+using bench::median_ms;
+using bench::run;
 
 namespace {
-
-constexpr int kRuns = 5;
-
-template <typename F>
-double median_ms(F&& f) {
-  std::vector<double> t;
-  for (int i = 0; i < kRuns; ++i) {
-    auto start = Clock::now();
-    if (!f()) return -1;
-    t.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-  }
-  std::sort(t.begin(), t.end());
-  return t[t.size() / 2];
-}
-
-bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
 
 CLSID jpeg_encoder() {
   UINT n = 0, size = 0;
@@ -54,17 +40,8 @@ void report(const char* what, double ours, double theirs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* env = std::getenv("CORPUS_DIR");
-  std::filesystem::path corpus = argc > 1 ? argv[1] : env ? env : "/tmp/corpus";
-  std::filesystem::path big = corpus / "big.jpg";
-  if (!std::filesystem::exists(big)) {
-    std::fprintf(stderr, "no %s; make the corpus with make_corpus.sh first\n", big.c_str());
-    return 2;
-  }
-  if (!run("command -v djpeg >/dev/null && command -v cjpeg >/dev/null")) {
-    std::fprintf(stderr, "djpeg and cjpeg are needed (libjpeg-turbo-progs)\n");
-    return 2;
-  }
+  const std::filesystem::path big = bench::corpus_big_jpg(argc, argv, true);
+  if (big.empty()) return 2;
   auto scratch = std::filesystem::temp_directory_path() / "bench_codecs";
   std::filesystem::create_directories(scratch);
   const std::string ppm = (scratch / "big.ppm").string();

@@ -26,17 +26,14 @@
 #include "gdiplus/bitmap_surface.h"
 #include "gdiplus/draw_surface.h"
 
+#include "bench_support.h"
+
 using namespace Gdiplus;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::median;
+using bench::ms_since;
 
 namespace {
-
-double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 // Wall time of a shell command, or a negative number when it failed.
 double time_command(const std::string& command) {

@@ -5,14 +5,11 @@
 //   bench_slideshow [CORPUS_DIR]     (default: $CORPUS_DIR or /tmp/corpus)
 //
 // CORPUS_DIR is made by make_corpus.sh and must hold big.jpg (6000 x 4000).
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include <platform/gdi.h>
 #include <platform/gdiplus.h>
@@ -22,25 +19,13 @@
 #include "show/slide_paint.h"
 #include "show/slide_tick.h"
 
-using Clock = std::chrono::steady_clock;
+#include "bench_support.h"
+
+using bench::kRuns;
+using bench::median_ms;
+using bench::run;
 
 namespace {
-
-constexpr int kRuns = 5;
-
-template <typename F>
-double median_ms(F&& f) {
-  std::vector<double> t;
-  for (int i = 0; i < kRuns; ++i) {
-    auto start = Clock::now();
-    if (!f()) return -1;
-    t.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-  }
-  std::sort(t.begin(), t.end());
-  return t[t.size() / 2];
-}
-
-bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
 
 std::unique_ptr<Gdiplus::Bitmap> current;
 HBRUSH background = nullptr;
@@ -54,17 +39,8 @@ LRESULT CALLBACK presentation(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* env = std::getenv("CORPUS_DIR");
-  std::filesystem::path corpus = argc > 1 ? argv[1] : env ? env : "/tmp/corpus";
-  std::filesystem::path big = corpus / "big.jpg";
-  if (!std::filesystem::exists(big)) {
-    std::fprintf(stderr, "no %s; make the corpus with make_corpus.sh first\n", big.c_str());
-    return 2;
-  }
-  if (!run("command -v djpeg >/dev/null")) {
-    std::fprintf(stderr, "djpeg is needed (libjpeg-turbo-progs)\n");
-    return 2;
-  }
+  const std::filesystem::path big = bench::corpus_big_jpg(argc, argv);
+  if (big.empty()) return 2;
   setenv("PLATFORM_BACKEND", "headless", 1);
   setenv("PLATFORM_SCREEN", "1920x1080", 1);
 

@@ -6,7 +6,6 @@
 //
 // CORPUS_DIR is made by make_corpus.sh and must hold big.jpg (6000 x 4000).
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,34 +19,17 @@
 #include "backend/backend.h"
 #include "viewer/aplikace.h"
 
-using Clock = std::chrono::steady_clock;
+#include "bench_support.h"
+
+using bench::Clock;
+using bench::kRuns;
+using bench::median_ms;
+using bench::ms_since;
+using bench::run;
 
 namespace {
 
-constexpr int kRuns = 5;
 constexpr int kRepaints = 40;
-
-double ms_since(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> t) {
-  std::sort(t.begin(), t.end());
-  return t[t.size() / 2];
-}
-
-template <typename F>
-double median_ms(F&& f) {
-  std::vector<double> t;
-  for (int i = 0; i < kRuns; ++i) {
-    auto start = Clock::now();
-    if (!f()) return -1;
-    t.push_back(ms_since(start));
-  }
-  return median(t);
-}
-
-bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
 
 void settle() {
   MSG msg;
@@ -60,17 +42,8 @@ void settle() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* env = std::getenv("CORPUS_DIR");
-  std::filesystem::path corpus = argc > 1 ? argv[1] : env ? env : "/tmp/corpus";
-  std::filesystem::path big = corpus / "big.jpg";
-  if (!std::filesystem::exists(big)) {
-    std::fprintf(stderr, "no %s; make the corpus with make_corpus.sh first\n", big.c_str());
-    return 2;
-  }
-  if (!run("command -v djpeg >/dev/null")) {
-    std::fprintf(stderr, "djpeg is needed (libjpeg-turbo-progs)\n");
-    return 2;
-  }
+  const std::filesystem::path big = bench::corpus_big_jpg(argc, argv);
+  if (big.empty()) return 2;
   auto scratch = std::filesystem::temp_directory_path() / "bench_viewer";
   std::filesystem::create_directories(scratch);
   const std::string script = (scratch / "exit.txt").string();
