@@ -5,6 +5,7 @@
 #include <platform/commdlg.h>
 
 #include "barvy/samples.h"
+#include "frame/pixels.h"
 #include "frame/startup.h"
 
 CWndClassInfo& Aplikace::GetWndClassInfo() {
@@ -17,18 +18,11 @@ CWndClassInfo& Aplikace::GetWndClassInfo() {
 HRESULT Aplikace::PreMessageLoop(int /*show*/) {
   std::copy(std::begin(barvy::kInitialCustomColours), std::end(barvy::kInitialCustomColours), m_vlastniBarvy);
   Lock();
-  if (!frame::init_common_controls()) return E_FAIL;
-  m_titulek.LoadString(IDS_TITULEK);
-  if (!frame::start_gdiplus(&m_gdiplusToken)) return E_FAIL;
+  if (!frame::start_program(IDS_TITULEK, m_titulek, &m_gdiplusToken)) return E_FAIL;
   RECT rect = {0, 0, 600, 400};
   if (!Create(nullptr, rect, m_titulek, WS_BORDER | WS_SYSMENU | WS_MINIMIZEBOX)) return E_HANDLE;
-  HBITMAP textura = LoadBitmapW(_AtlBaseModule.GetResourceInstance(), MAKEINTRESOURCEW(IDB_TEXTURA));
-  if (textura) {
-    m_pozadi = CreatePatternBrush(textura);
-    // The brush keeps its own copy of the pattern.
-    DeleteObject(textura);
-    SetClassLongW(m_hWnd, GCL_HBRBACKGROUND, static_cast<LONG>(reinterpret_cast<LONG_PTR>(m_pozadi)));
-  }
+  m_pozadi = frame::load_pattern_brush(IDB_TEXTURA);
+  if (m_pozadi) SetClassLongW(m_hWnd, GCL_HBRBACKGROUND, static_cast<LONG>(reinterpret_cast<LONG_PTR>(m_pozadi)));
   CenterWindow();
   ShowWindow(SW_SHOW);
   return S_OK;
@@ -38,8 +32,7 @@ HRESULT Aplikace::PostMessageLoop() {
   m_vzorek.reset();
   if (m_pozadi) DeleteObject(m_pozadi);
   m_pozadi = nullptr;
-  Gdiplus::GdiplusShutdown(m_gdiplusToken);
-  m_gdiplusToken = 0;
+  frame::stop_gdiplus(m_gdiplusToken);
   Unlock();
   return S_OK;
 }
@@ -56,15 +49,10 @@ bool Aplikace::NovyVzorek() {
 }
 
 void Aplikace::OznacitBarvu(COLORREF barva, bool ponechat) {
-  if (!m_vzorek) return;
-  const Gdiplus::Rect vse(0, 0, static_cast<INT>(m_vzorek->GetWidth()), static_cast<INT>(m_vzorek->GetHeight()));
-  Gdiplus::BitmapData data{};
-  if (m_vzorek->LockBits(&vse, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB,
-                         &data) != Gdiplus::Ok)
-    return;
-  barvy::mark_colour(data, barva, ponechat);
-  m_vzorek->UnlockBits(&data);
-  Prekreslit();
+  if (m_vzorek && frame::edit_pixels(*m_vzorek, PixelFormat32bppARGB, [&](Gdiplus::BitmapData& data) {
+        barvy::mark_colour(data, barva, ponechat);
+      }))
+    Prekreslit();
 }
 
 LRESULT Aplikace::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled) {

@@ -1,6 +1,8 @@
 #include "frame/startup.h"
 
 #include <platform/commctrl.h>
+#include <platform/gdi.h>
+#include <platform/resources.h>
 
 namespace frame {
 
@@ -14,6 +16,38 @@ bool init_common_controls() {
 bool start_gdiplus(ULONG_PTR* token) {
   Gdiplus::GdiplusStartupInput input;
   return Gdiplus::GdiplusStartup(token, &input, nullptr) == Gdiplus::Ok;
+}
+
+void stop_gdiplus(ULONG_PTR& token) {
+  Gdiplus::GdiplusShutdown(token);
+  token = 0;
+}
+
+bool start_program(UINT title_id, CString& title, ULONG_PTR* gdiplus_token) {
+  if (!init_common_controls()) return false;
+  title.LoadString(title_id);
+  return start_gdiplus(gdiplus_token);
+}
+
+bool load_icons(UINT icon_id, HICON* large, HICON* small) {
+  HINSTANCE instance = _AtlBaseModule.GetModuleInstance();
+  *large = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(icon_id), IMAGE_ICON, 32, 32, LR_DEFAULTCOLOR));
+  *small = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(icon_id), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
+  return *large && *small;
+}
+
+void destroy_icons(HICON& large, HICON& small) {
+  if (large) DestroyIcon(large);
+  if (small) DestroyIcon(small);
+  large = small = nullptr;
+}
+
+HBRUSH load_pattern_brush(UINT bitmap_id) {
+  HBITMAP pattern = LoadBitmapW(_AtlBaseModule.GetResourceInstance(), MAKEINTRESOURCEW(bitmap_id));
+  if (!pattern) return nullptr;
+  HBRUSH brush = CreatePatternBrush(pattern);
+  DeleteObject(pattern);
+  return brush;
 }
 
 CWndClassInfo main_window_class(LPCWSTR class_name, UINT style, UINT icon_id, HBRUSH background,

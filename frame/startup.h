@@ -11,6 +11,24 @@ bool init_common_controls();
 // GDI+ version 1, background thread allowed; true when the session started.
 bool start_gdiplus(ULONG_PTR* token);
 
+// Ends the session of `token` (none when it is 0) and forgets the token.
+void stop_gdiplus(ULONG_PTR& token);
+
+// The first steps of a program with a main window: the common controls, the
+// string `title_id` into `title` (empty when it is missing) and GDI+. False
+// when the controls or GDI+ do not start.
+bool start_program(UINT title_id, CString& title, ULONG_PTR* gdiplus_token);
+
+// The icon `icon_id` at 32 and at 16 pixels; true when both were loaded.
+bool load_icons(UINT icon_id, HICON* large, HICON* small);
+
+// Destroys the icons that are there and empties both handles.
+void destroy_icons(HICON& large, HICON& small);
+
+// A pattern brush of the bitmap resource `bitmap_id` (the brush keeps its own
+// copy of the pixels); null when the bitmap or the brush cannot be had.
+HBRUSH load_pattern_brush(UINT bitmap_id);
+
 // A main window's class record: the arrow cursor, no extra bytes, the same
 // icon resource as large and small icon (none when `icon_id` is 0 or the
 // icon is missing), `background` as the class brush (a brush, a colour

@@ -12,12 +12,7 @@ HRESULT Aplikace::PreMessageLoop(int /*show*/) {
   Lock();
   if (!frame::init_common_controls()) return E_FAIL;
   if (!m_titulek.LoadString(IDS_TITULEK)) return E_HANDLE;
-  HINSTANCE instance = _AtlBaseModule.GetModuleInstance();
-  m_velkaIkona =
-      static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_IKONA), IMAGE_ICON, 32, 32, LR_DEFAULTCOLOR));
-  m_malaIkona =
-      static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_IKONA), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
-  if (!m_velkaIkona || !m_malaIkona) return E_HANDLE;
+  if (!frame::load_icons(IDI_IKONA, &m_velkaIkona, &m_malaIkona)) return E_HANDLE;
   if (!frame::start_gdiplus(&m_gdiplusToken)) return E_FAIL;
   // A window that cannot be created ends start-up, as in the other
   // programs, rather than leaving a loop without a window.
@@ -29,13 +24,8 @@ HRESULT Aplikace::PreMessageLoop(int /*show*/) {
 }
 
 HRESULT Aplikace::PostMessageLoop() {
-  if (m_gdiplusToken) {
-    Gdiplus::GdiplusShutdown(m_gdiplusToken);
-    m_gdiplusToken = 0;
-  }
-  if (m_velkaIkona) DestroyIcon(m_velkaIkona);
-  if (m_malaIkona) DestroyIcon(m_malaIkona);
-  m_velkaIkona = m_malaIkona = nullptr;
+  frame::stop_gdiplus(m_gdiplusToken);
+  frame::destroy_icons(m_velkaIkona, m_malaIkona);
   Unlock();
   return S_OK;
 }

@@ -2,8 +2,10 @@
 
 #include <platform/gdi.h>
 
-#include "frame/fit_rect.h"
+#include "frame/image_draw.h"
 #include "frame/image_files.h"
+#include "frame/image_load.h"
+#include "frame/pixels.h"
 #include "frame/startup.h"
 #include "histogram/levels.h"
 
@@ -38,9 +40,7 @@ CWndClassInfo& Aplikace::GetWndClassInfo() {
 
 HRESULT Aplikace::PreMessageLoop(int /*show*/) {
   Lock();
-  if (!frame::init_common_controls()) return E_FAIL;
-  m_titulek.LoadString(IDS_TITULEK);  // a missing title stays empty
-  if (!frame::start_gdiplus(&m_gdiplusToken)) return E_FAIL;
+  if (!frame::start_program(IDS_TITULEK, m_titulek, &m_gdiplusToken)) return E_FAIL;
   RECT rect = {0, 0, 540, 600};
   if (!Create(nullptr, rect, m_titulek, WS_OVERLAPPEDWINDOW)) return E_FAIL;
   CenterWindow();
@@ -54,8 +54,7 @@ HRESULT Aplikace::PostMessageLoop() {
   m_histogramCervena.reset();
   m_histogramZelena.reset();
   m_histogramModra.reset();
-  Gdiplus::GdiplusShutdown(m_gdiplusToken);
-  m_gdiplusToken = 0;
+  frame::stop_gdiplus(m_gdiplusToken);
   Unlock();
   return S_OK;
 }
@@ -66,10 +65,8 @@ void Aplikace::SpocitejHistogramy(bool vazeny) {
     if (!*h) *h = std::make_unique<Gdiplus::Bitmap>(kHistogramWidth, kHistogramHeight, PixelFormat24bppRGB);
 
   histogram::Histograms pocty;
-  const Gdiplus::Rect vse(0, 0, static_cast<INT>(m_obrazek->GetWidth()), static_cast<INT>(m_obrazek->GetHeight()));
-  Gdiplus::BitmapData data{};
-  if (m_obrazek->LockBits(&vse, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite, PixelFormat24bppRGB,
-                          &data) != Gdiplus::Ok) {
+  if (!frame::edit_pixels(*m_obrazek, PixelFormat24bppRGB,
+                          [&](Gdiplus::BitmapData& data) { pocty = histogram::count_levels(data, vazeny); })) {
     // The histograms are left showing their background only.
     histogram::LevelCounts prazdne{};
     auto nic = [](BYTE) { return Gdiplus::Color(0, 0, 0); };
@@ -77,9 +74,6 @@ void Aplikace::SpocitejHistogramy(bool vazeny) {
       nakresli_histogram(h->get(), prazdne, nic);
     return;
   }
-  pocty = histogram::count_levels(data, vazeny);
-  m_obrazek->UnlockBits(&data);
-
   nakresli_histogram(m_histogramJas.get(), pocty.brightness, [](BYTE i) { return Gdiplus::Color(i, i, i); });
   nakresli_histogram(m_histogramCervena.get(), pocty.red, [](BYTE i) { return Gdiplus::Color(i, 0, 0); });
   nakresli_histogram(m_histogramZelena.get(), pocty.green, [](BYTE i) { return Gdiplus::Color(0, i, 0); });
@@ -88,15 +82,10 @@ void Aplikace::SpocitejHistogramy(bool vazeny) {
 }
 
 void Aplikace::PrevedNaSedou(bool vazeny) {
-  if (!m_obrazek) return;
-  const Gdiplus::Rect vse(0, 0, static_cast<INT>(m_obrazek->GetWidth()), static_cast<INT>(m_obrazek->GetHeight()));
-  Gdiplus::BitmapData data{};
-  if (m_obrazek->LockBits(&vse, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite, PixelFormat24bppRGB,
-                          &data) != Gdiplus::Ok)
-    return;
-  histogram::convert_to_grey(data, vazeny);
-  m_obrazek->UnlockBits(&data);
-  Prekreslit();
+  if (m_obrazek && frame::edit_pixels(*m_obrazek, PixelFormat24bppRGB, [&](Gdiplus::BitmapData& data) {
+        histogram::convert_to_grey(data, vazeny);
+      }))
+    Prekreslit();
 }
 
 LRESULT Aplikace::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled) {
@@ -119,17 +108,10 @@ LRESULT Aplikace::OnPaint(UINT, WPARAM, LPARAM, BOOL& handled) {
   HDC dc = BeginPaint(&ps);
   {
     Gdiplus::Graphics graphics(dc);
-    const UINT w = m_obrazek->GetWidth();
-    const UINT h = m_obrazek->GetHeight();
     // A client lower than the histograms leaves no picture area.
-    if (sirka > 0 && vyska > 0) {
-      const frame::FitRect cil = frame::fit_rect(static_cast<UINT>(sirka), static_cast<UINT>(vyska), w, h,
-                                                 frame::FitPlacement::Centred);
-      graphics.DrawImage(m_obrazek.get(),
-                         Gdiplus::Rect(static_cast<INT>(cil.x), static_cast<INT>(cil.y), static_cast<INT>(cil.width),
-                                       static_cast<INT>(cil.height)),
-                         0, 0, static_cast<INT>(w), static_cast<INT>(h), Gdiplus::UnitPixel);
-    }
+    if (sirka > 0 && vyska > 0)
+      frame::draw_fitted(graphics, m_obrazek.get(), static_cast<UINT>(sirka), static_cast<UINT>(vyska),
+                         frame::FitPlacement::Centred);
     const int a = vyska;
     const struct {
       Gdiplus::Bitmap* obrazek;
@@ -163,13 +145,12 @@ LRESULT Aplikace::OnKonec(WORD, WORD, HWND, BOOL&) {
 LRESULT Aplikace::OnOtevrit(WORD, WORD, HWND, BOOL&) {
   if (!frame::open_image_dialog(m_hWnd, m_cesta)) return 0;
   m_obrazek.reset();
-  auto obrazek = std::make_unique<Gdiplus::Bitmap>(m_cesta);
-  if (obrazek->GetLastStatus() != Gdiplus::Ok) {
+  m_obrazek = frame::decode_image(m_cesta);
+  if (!m_obrazek) {
     // The next dialog starts empty; the old picture stays until a repaint.
     m_cesta[0] = 0;
     return 0;
   }
-  m_obrazek = std::move(obrazek);
   SpocitejHistogramy(false);
   Prekreslit();
   return 0;

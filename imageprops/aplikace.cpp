@@ -5,6 +5,7 @@
 
 #include "frame/fit_rect.h"
 #include "frame/image_files.h"
+#include "frame/image_load.h"
 #include "frame/startup.h"
 #include "imageprops/info_lines.h"
 
@@ -66,10 +67,8 @@ LRESULT Aplikace::OnKonec(WORD, WORD id, HWND, BOOL&) {
 LRESULT Aplikace::OnOtevrit(WORD, WORD, HWND, BOOL&) {
   if (!frame::open_image_dialog(m_hWnd, m_cesta)) return 0;
   m_obrazek.reset();
-  auto obrazek = std::make_unique<Gdiplus::Bitmap>(m_cesta);
-  if (obrazek->GetLastStatus() != Gdiplus::Ok) return 0;
-  m_obrazek = std::move(obrazek);
-  VypisSoubor();
+  m_obrazek = frame::decode_image(m_cesta);
+  if (m_obrazek) VypisSoubor();
   return 0;
 }
 

@@ -6,25 +6,18 @@
 
 #include "frame/fit_rect.h"
 #include "frame/image_files.h"
+#include "frame/image_load.h"
 #include "frame/startup.h"
 #include "metaedit/text_tags.h"
 
 HRESULT Aplikace::PreMessageLoop(int /*show*/) {
   Lock();
-  if (!frame::init_common_controls()) return E_FAIL;
-  m_titulek.LoadString(IDS_TITULEK);  // a missing title stays empty
-  if (!frame::start_gdiplus(&m_gdiplusToken)) return E_FAIL;
-  HINSTANCE instance = _AtlBaseModule.GetModuleInstance();
-  m_velkaIkona = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_IKONA), IMAGE_ICON, 32, 32, LR_DEFAULTCOLOR));
-  m_malaIkona = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_IKONA), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
-  if (!m_velkaIkona || !m_malaIkona) return E_HANDLE;
+  if (!frame::start_program(IDS_TITULEK, m_titulek, &m_gdiplusToken)) return E_FAIL;
+  if (!frame::load_icons(IDI_IKONA, &m_velkaIkona, &m_malaIkona)) return E_HANDLE;
   DoModal(::GetActiveWindow());
   m_obrazek.reset();
-  DestroyIcon(m_velkaIkona);
-  DestroyIcon(m_malaIkona);
-  m_velkaIkona = m_malaIkona = nullptr;
-  Gdiplus::GdiplusShutdown(m_gdiplusToken);
-  m_gdiplusToken = 0;
+  frame::destroy_icons(m_velkaIkona, m_malaIkona);
+  frame::stop_gdiplus(m_gdiplusToken);
   return S_FALSE;
 }
 
@@ -68,8 +61,8 @@ void Aplikace::VyprazdniPole() {
 }
 
 bool Aplikace::NactiObrazek() {
-  auto obrazek = std::make_unique<Gdiplus::Bitmap>(m_cesta);
-  if (obrazek->GetLastStatus() != Gdiplus::Ok) return false;
+  auto obrazek = frame::decode_image(m_cesta);
+  if (!obrazek) return false;
   m_obrazek = std::move(obrazek);
   return true;
 }

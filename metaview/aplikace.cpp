@@ -3,7 +3,9 @@
 #include <platform/commctrl.h>
 #include <platform/gdi.h>
 
+#include "frame/image_draw.h"
 #include "frame/image_files.h"
+#include "frame/image_load.h"
 #include "frame/startup.h"
 #include "metaview/layout.h"
 #include "metaview/tags/list_rows.h"
@@ -28,9 +30,7 @@ CWndClassInfo& Aplikace::GetWndClassInfo() {
 
 HRESULT Aplikace::PreMessageLoop(int /*show*/) {
   Lock();
-  if (!frame::init_common_controls()) return E_FAIL;
-  m_titulek.LoadString(IDS_TITULEK);  // a missing title stays empty
-  if (!frame::start_gdiplus(&m_gdiplusToken)) return E_FAIL;
+  if (!frame::start_program(IDS_TITULEK, m_titulek, &m_gdiplusToken)) return E_FAIL;
   RECT rect = {0, 0, 500, 600};
   if (!Create(nullptr, rect, m_titulek, WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN)) return E_FAIL;
   if (!VytvorSeznam()) return E_FAIL;
@@ -63,8 +63,7 @@ bool Aplikace::VytvorSeznam() {
 
 HRESULT Aplikace::PostMessageLoop() {
   m_obrazek.reset();
-  Gdiplus::GdiplusShutdown(m_gdiplusToken);
-  m_gdiplusToken = 0;
+  frame::stop_gdiplus(m_gdiplusToken);
   Unlock();
   return S_OK;
 }
@@ -72,14 +71,13 @@ HRESULT Aplikace::PostMessageLoop() {
 bool Aplikace::NactiObrazek() {
   SendMessageW(m_seznam, LVM_DELETEALLITEMS, 0, 0);
   m_obrazek.reset();
-  auto obrazek = std::make_unique<Gdiplus::Bitmap>(m_cesta);
-  if (obrazek->GetLastStatus() != Gdiplus::Ok) {
+  m_obrazek = frame::decode_image(m_cesta);
+  if (!m_obrazek) {
     m_cesta[0] = 0;
     // The old picture must not stay on the screen as if this file had opened.
     Prekreslit();
     return false;
   }
-  m_obrazek = std::move(obrazek);
   NaplnSeznam();
   Prekreslit();
   return true;
@@ -121,13 +119,9 @@ LRESULT Aplikace::OnPaint(UINT, WPARAM, LPARAM, BOOL& handled) {
   HDC dc = BeginPaint(&ps);
   {
     Gdiplus::Graphics graphics(dc);
-    const UINT w = m_obrazek->GetWidth();
-    const UINT h = m_obrazek->GetHeight();
-    if (auto cil = metaview::picture_rect(klient.right - klient.left, klient.bottom - klient.top, w, h))
-      graphics.DrawImage(m_obrazek.get(),
-                         Gdiplus::Rect(static_cast<INT>(cil->x), static_cast<INT>(cil->y),
-                                       static_cast<INT>(cil->width), static_cast<INT>(cil->height)),
-                         0, 0, static_cast<INT>(w), static_cast<INT>(h), Gdiplus::UnitPixel);
+    if (auto cil = metaview::picture_rect(klient.right - klient.left, klient.bottom - klient.top,
+                                          m_obrazek->GetWidth(), m_obrazek->GetHeight()))
+      frame::draw_image(graphics, m_obrazek.get(), *cil);
   }
   EndPaint(&ps);
   return 0;

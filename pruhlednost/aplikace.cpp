@@ -3,8 +3,9 @@
 #include <cstring>
 
 #include "frame/encoder_lookup.h"
-#include "frame/fit_rect.h"
+#include "frame/image_draw.h"
 #include "frame/image_files.h"
+#include "frame/pixels.h"
 #include "frame/startup.h"
 #include "pruhlednost/alpha.h"
 
@@ -48,17 +49,10 @@ HRESULT Aplikace::PreMessageLoop(int /*show*/) {
   m_pozadi = nullptr;
   m_cesta[0] = 0;
   Lock();
-  if (!frame::init_common_controls()) return E_FAIL;
-  m_titulek.LoadString(IDS_TITULEK);
-  if (!frame::start_gdiplus(&m_gdiplusToken)) return E_FAIL;
+  if (!frame::start_program(IDS_TITULEK, m_titulek, &m_gdiplusToken)) return E_FAIL;
   RECT rect = {0, 0, 800, 600};
   if (!Create(nullptr, rect, m_titulek, WS_OVERLAPPEDWINDOW)) return E_HANDLE;
-  HBITMAP textura = LoadBitmapW(_AtlBaseModule.GetResourceInstance(), MAKEINTRESOURCEW(IDB_TEXTURA));
-  if (textura) {
-    m_pozadi = CreatePatternBrush(textura);
-    // The brush keeps its own copy of the pattern.
-    DeleteObject(textura);
-  }
+  m_pozadi = frame::load_pattern_brush(IDB_TEXTURA);
   DragAcceptFiles(m_hWnd, TRUE);
   CenterWindow();
   ShowWindow(SW_SHOW);
@@ -69,8 +63,7 @@ HRESULT Aplikace::PostMessageLoop() {
   m_obrazek.reset();
   if (m_pozadi) DeleteObject(m_pozadi);
   m_pozadi = nullptr;
-  Gdiplus::GdiplusShutdown(m_gdiplusToken);
-  m_gdiplusToken = 0;
+  frame::stop_gdiplus(m_gdiplusToken);
   Unlock();
   return S_OK;
 }
@@ -93,13 +86,8 @@ LRESULT Aplikace::OnPaint(UINT, WPARAM, LPARAM, BOOL& handled) {
     RECT client;
     GetClientRect(&client);
     if (m_pozadi) FillRect(dc, &client, m_pozadi);
-    const UINT w = m_obrazek->GetWidth(), h = m_obrazek->GetHeight();
-    const frame::FitRect cil = frame::fit_rect(static_cast<UINT>(client.right), static_cast<UINT>(client.bottom), w,
-                                               h, frame::FitPlacement::TopLeft);
-    graphics.DrawImage(m_obrazek.get(),
-                       Gdiplus::Rect(static_cast<INT>(cil.x), static_cast<INT>(cil.y), static_cast<INT>(cil.width),
-                                     static_cast<INT>(cil.height)),
-                       0, 0, static_cast<INT>(w), static_cast<INT>(h), Gdiplus::UnitPixel);
+    frame::draw_fitted(graphics, m_obrazek.get(), static_cast<UINT>(client.right), static_cast<UINT>(client.bottom),
+                       frame::FitPlacement::TopLeft);
   }
   EndPaint(&ps);
   return 0;
@@ -126,19 +114,10 @@ LRESULT Aplikace::OnOtevrit(WORD, WORD, HWND, BOOL&) {
 
 LRESULT Aplikace::OnAlfa(WORD, WORD id, HWND, BOOL&) {
   if (!m_obrazek) return 0;
-  const Gdiplus::Rect all(0, 0, static_cast<INT>(m_obrazek->GetWidth()), static_cast<INT>(m_obrazek->GetHeight()));
-  Gdiplus::BitmapData data{};
-  if (m_obrazek->LockBits(&all, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB,
-                          &data) != Gdiplus::Ok)
-    return 0;
-  if (id == ID_PRECHOD)
-    pruhlednost::apply_ramp(data);
-  else if (id == ID_OD_STREDU)
-    pruhlednost::apply_radial(data);
-  else
-    pruhlednost::make_opaque(data);
-  m_obrazek->UnlockBits(&data);
-  Prekreslit();
+  auto uprava = id == ID_PRECHOD     ? pruhlednost::apply_ramp
+                : id == ID_OD_STREDU ? pruhlednost::apply_radial
+                                     : pruhlednost::make_opaque;
+  if (frame::edit_pixels(*m_obrazek, PixelFormat32bppARGB, uprava)) Prekreslit();
   return 0;
 }
 
@@ -155,16 +134,10 @@ LRESULT Aplikace::OnUlozit(WORD, WORD, HWND, BOOL&) {
   if (!GetSaveFileNameW(&ofn)) return 0;
   CLSID png{};
   frame::find_encoder_by_mime(u"image/png", &png);
-  const Gdiplus::Rect all(0, 0, static_cast<INT>(m_obrazek->GetWidth()), static_cast<INT>(m_obrazek->GetHeight()));
-  Gdiplus::BitmapData data{};
-  if (m_obrazek->LockBits(&all, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB,
-                          &data) != Gdiplus::Ok)
-    return 0;
-  {
+  frame::edit_pixels(*m_obrazek, PixelFormat32bppARGB, [&](Gdiplus::BitmapData& data) {
     Gdiplus::Bitmap obal(static_cast<INT>(data.Width), static_cast<INT>(data.Height), data.Stride,
                          PixelFormat32bppARGB, static_cast<BYTE*>(data.Scan0));
     if (obal.GetLastStatus() == Gdiplus::Ok) obal.Save(jmeno, &png, nullptr);
-  }
-  m_obrazek->UnlockBits(&data);
+  });
   return 0;
 }

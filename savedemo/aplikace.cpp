@@ -9,9 +9,7 @@ OknoHlavni okno;
 
 HRESULT Aplikace::PreMessageLoop(int /*show*/) {
   Lock();
-  if (!frame::init_common_controls()) return E_FAIL;
-  m_titulek.LoadString(IDS_TITULEK);  // a missing title stays empty
-  if (!frame::start_gdiplus(&m_gdiplusToken)) return E_FAIL;
+  if (!frame::start_program(IDS_TITULEK, m_titulek, &m_gdiplusToken)) return E_FAIL;
   RECT rect = {0, 0, 800, 600};
   if (!okno.Create(nullptr, rect, m_titulek, WS_OVERLAPPEDWINDOW, 0)) return E_HANDLE;
   okno.CenterWindow();
@@ -22,8 +20,7 @@ HRESULT Aplikace::PreMessageLoop(int /*show*/) {
 HRESULT Aplikace::PostMessageLoop() {
   // Normally gone with WM_CLOSE already.
   okno.m_obrazek.reset();
-  Gdiplus::GdiplusShutdown(m_gdiplusToken);
-  m_gdiplusToken = 0;
+  frame::stop_gdiplus(m_gdiplusToken);
   Unlock();
   return S_OK;
 }

@@ -4,11 +4,11 @@
 #include <platform/shell.h>
 
 #include "aplikace.h"
-#include "frame/fit_rect.h"
+#include "frame/image_draw.h"
 #include "frame/image_files.h"
+#include "frame/image_load.h"
 #include "frame/startup.h"
 #include "savedemo/jpeg_series.h"
-#include "viewer/load_image.h"
 
 CWndClassInfo& OknoHlavni::GetWndClassInfo() {
   // Filled on the first call: the icon needs the module instance.
@@ -31,26 +31,7 @@ LRESULT OknoHlavni::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled) {
 }
 
 LRESULT OknoHlavni::OnPaint(UINT, WPARAM, LPARAM, BOOL& handled) {
-  if (!m_obrazek) {
-    handled = FALSE;
-    return 0;
-  }
-  RECT client;
-  GetClientRect(&client);
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(&ps);
-  {
-    Gdiplus::Graphics graphics(dc);
-    const UINT w = m_obrazek->GetWidth();
-    const UINT h = m_obrazek->GetHeight();
-    const frame::FitRect cil = frame::fit_rect(static_cast<UINT>(client.right), static_cast<UINT>(client.bottom), w,
-                                               h, frame::FitPlacement::Centred);
-    graphics.DrawImage(m_obrazek.get(),
-                       Gdiplus::Rect(static_cast<INT>(cil.x), static_cast<INT>(cil.y), static_cast<INT>(cil.width),
-                                     static_cast<INT>(cil.height)),
-                       0, 0, static_cast<INT>(w), static_cast<INT>(h), Gdiplus::UnitPixel);
-  }
-  EndPaint(&ps);
+  if (!frame::paint_fitted(m_hWnd, m_obrazek.get())) handled = FALSE;
   return 0;
 }
 
@@ -62,7 +43,7 @@ LRESULT OknoHlavni::OnKonec(WORD, WORD, HWND, BOOL&) {
 LRESULT OknoHlavni::OnOtevrit(WORD, WORD, HWND, BOOL&) {
   // The dialog writes straight into the image path, so a file that then
   // fails to load is still proposed next time.
-  if (frame::open_image_dialog(m_hWnd, m_cesta)) viewer::load_image(m_hWnd, m_cesta, m_obrazek, m_cesta);
+  if (frame::open_image_dialog(m_hWnd, m_cesta)) frame::load_image(m_hWnd, m_cesta, m_obrazek, m_cesta);
   return 0;
 }
 

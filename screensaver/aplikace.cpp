@@ -21,10 +21,7 @@ HRESULT Aplikace::PreMessageLoop(int /*show*/) {
   Lock();
   if (!frame::init_common_controls()) return E_FAIL;
   if (!frame::start_gdiplus(&m_gdiplusToken)) return E_FAIL;
-  HINSTANCE instance = _AtlBaseModule.GetModuleInstance();
-  m_velkaIkona = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_IKONA), IMAGE_ICON, 32, 32, LR_DEFAULTCOLOR));
-  m_malaIkona = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_IKONA), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
-  if (!m_velkaIkona || !m_malaIkona) return E_HANDLE;
+  if (!frame::load_icons(IDI_IKONA, &m_velkaIkona, &m_malaIkona)) return E_HANDLE;
   screensaver::ModeChoice mode = screensaver::choose_mode(m_argumenty);
   switch (mode.mode) {
     case screensaver::Mode::Preview:
@@ -53,9 +50,7 @@ HRESULT Aplikace::Nastaveni() {
     // As in the slideshow: a store that cannot be written ends with E_FAIL.
     if (FAILED(dialog.m_chybaUlozeni)) result = E_FAIL;
   }
-  DestroyIcon(m_velkaIkona);
-  DestroyIcon(m_malaIkona);
-  m_velkaIkona = m_malaIkona = nullptr;
+  frame::destroy_icons(m_velkaIkona, m_malaIkona);
   return result;
 }
 
@@ -87,13 +82,8 @@ HRESULT Aplikace::PostMessageLoop() {
   ShowCursor(TRUE);
   okno.UvolniObrazek();
   nahled.UvolniObrazek();
-  if (m_gdiplusToken) {
-    Gdiplus::GdiplusShutdown(m_gdiplusToken);
-    m_gdiplusToken = 0;
-  }
-  if (m_velkaIkona) DestroyIcon(m_velkaIkona);
-  if (m_malaIkona) DestroyIcon(m_malaIkona);
-  m_velkaIkona = m_malaIkona = nullptr;
+  frame::stop_gdiplus(m_gdiplusToken);
+  frame::destroy_icons(m_velkaIkona, m_malaIkona);
   Unlock();
   return S_OK;
 }

@@ -2,10 +2,10 @@
 
 #include <platform/cmdline.h>
 
-#include "frame/fit_rect.h"
+#include "frame/image_draw.h"
 #include "frame/image_files.h"
+#include "frame/image_load.h"
 #include "frame/startup.h"
-#include "viewer/load_image.h"
 
 CWndClassInfo& Aplikace::GetWndClassInfo() {
   // Filled on the first call: the icon needs the module instance.
@@ -17,17 +17,11 @@ CWndClassInfo& Aplikace::GetWndClassInfo() {
 
 HRESULT Aplikace::PreMessageLoop(int /*show*/) {
   Lock();
-  if (!frame::init_common_controls()) return E_FAIL;
-  m_titulek.LoadString(IDS_TITULEK);  // a missing title stays empty
-  if (!frame::start_gdiplus(&m_gdiplusToken)) return E_FAIL;
+  if (!frame::start_program(IDS_TITULEK, m_titulek, &m_gdiplusToken)) return E_FAIL;
   RECT rect = {0, 0, 800, 600};
   if (!Create(nullptr, rect, m_titulek, WS_OVERLAPPEDWINDOW)) return E_FAIL;
   DragAcceptFiles(m_hWnd, TRUE);
-  HINSTANCE instance = _AtlBaseModule.GetResourceInstance();
-  HBITMAP textura = LoadBitmapW(instance, MAKEINTRESOURCEW(IDB_TEXTURA));
-  m_pozadi = CreatePatternBrush(textura);
-  // The brush keeps its own copy of the pattern.
-  DeleteObject(textura);
+  m_pozadi = frame::load_pattern_brush(IDB_TEXTURA);
   CenterWindow();
   ShowWindow(SW_SHOW);
 
@@ -43,13 +37,12 @@ HRESULT Aplikace::PostMessageLoop() {
     m_pozadi = nullptr;
   }
   m_obrazek.reset();
-  Gdiplus::GdiplusShutdown(m_gdiplusToken);
-  m_gdiplusToken = 0;
+  frame::stop_gdiplus(m_gdiplusToken);
   Unlock();
   return S_OK;
 }
 
-bool Aplikace::NactiObrazek(const WCHAR* path) { return viewer::load_image(m_hWnd, path, m_obrazek, m_cesta); }
+bool Aplikace::NactiObrazek(const WCHAR* path) { return frame::load_image(m_hWnd, path, m_obrazek, m_cesta); }
 
 LRESULT Aplikace::OnClose(UINT, WPARAM, LPARAM, BOOL& handled) {
   m_obrazek.reset();
@@ -77,40 +70,7 @@ LRESULT Aplikace::OnDropFiles(UINT, WPARAM wparam, LPARAM, BOOL&) {
 }
 
 LRESULT Aplikace::OnPaint(UINT, WPARAM, LPARAM, BOOL&) {
-  RECT client;
-  GetClientRect(&client);
-  const int width = client.right;
-  const int height = client.bottom;
-
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(&ps);
-  HDC pamet = CreateCompatibleDC(nullptr);
-  HBITMAP bitmapa = CreateCompatibleBitmap(dc, width, height);
-  HGDIOBJ puvodni = SelectObject(pamet, bitmapa);
-
-  // Tiles start at the client's top-left corner, so the texture stays put
-  // when the window is resized.
-  RECT plocha = {0, 0, width, height};
-  FillRect(pamet, &plocha, m_pozadi);
-
-  if (m_obrazek) {
-    const UINT w = m_obrazek->GetWidth();
-    const UINT h = m_obrazek->GetHeight();
-    const frame::FitRect cil = frame::fit_rect(width, height, w, h, frame::FitPlacement::Centred);
-    Gdiplus::Graphics graphics(pamet);
-    graphics.DrawImage(m_obrazek.get(),
-                       Gdiplus::Rect(static_cast<INT>(cil.x), static_cast<INT>(cil.y), static_cast<INT>(cil.width),
-                                     static_cast<INT>(cil.height)),
-                       0, 0, static_cast<INT>(w), static_cast<INT>(h), Gdiplus::UnitPixel);
-  }
-
-  BitBlt(dc, 0, 0, width, height, pamet, 0, 0, SRCCOPY);
-
-  SelectObject(pamet, puvodni);
-  EndPaint(&ps);
-  DeleteDC(pamet);
-  DeleteObject(bitmapa);
-  return 0;
+  return frame::paint_on_background(m_hWnd, m_obrazek.get(), m_pozadi);
 }
 
 LRESULT Aplikace::OnKonec(WORD, WORD, HWND, BOOL&) {

@@ -1,9 +1,9 @@
 #include "okno_hlavni.h"
 
-#include "frame/fit_rect.h"
+#include "frame/image_draw.h"
 #include "frame/image_files.h"
+#include "frame/image_load.h"
 #include "frame/startup.h"
-#include "viewer/load_image.h"
 #include "viewmodes/quality_grid.h"
 
 CWndClassInfo& OknoHlavni::GetWndClassInfo() {
@@ -43,15 +43,10 @@ LRESULT OknoHlavni::OnPaint(UINT, WPARAM, LPARAM, BOOL& handled) {
     const INT sw = static_cast<INT>(w);
     const INT sh = static_cast<INT>(h);
     switch (m_rezim) {
-      case PodleOkna: {
-        const frame::FitRect cil = frame::fit_rect(static_cast<UINT>(client.right), static_cast<UINT>(client.bottom),
-                                                   w, h, frame::FitPlacement::Centred);
-        graphics.DrawImage(obrazek,
-                           Gdiplus::Rect(static_cast<INT>(cil.x), static_cast<INT>(cil.y),
-                                         static_cast<INT>(cil.width), static_cast<INT>(cil.height)),
-                           0, 0, sw, sh, Gdiplus::UnitPixel);
+      case PodleOkna:
+        frame::draw_fitted(graphics, obrazek, static_cast<UINT>(client.right), static_cast<UINT>(client.bottom),
+                           frame::FitPlacement::Centred);
         break;
-      }
       case CachedBitmap: {
         // Built for this paint's graphics and gone with it.
         Gdiplus::CachedBitmap kopie(obrazek, &graphics);
@@ -81,7 +76,7 @@ LRESULT OknoHlavni::OnKonec(WORD, WORD, HWND, BOOL&) {
 LRESULT OknoHlavni::OnOtevrit(WORD, WORD, HWND, BOOL&) {
   if (!frame::open_image_dialog(m_hWnd, m_cesta)) return 0;
   // A file that cannot be decoded is not proposed again.
-  if (!viewer::load_image(m_hWnd, m_cesta, m_obrazek, m_cesta)) m_cesta[0] = 0;
+  if (!frame::load_image(m_hWnd, m_cesta, m_obrazek, m_cesta)) m_cesta[0] = 0;
   return 0;
 }
 

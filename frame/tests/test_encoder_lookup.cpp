@@ -1,18 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "frame/encoder_lookup.h"
+#include "gdiplus_session.h"
 
 namespace {
 
-class EncoderLookup : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Gdiplus::GdiplusStartupInput input;
-    ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
-  }
-  void TearDown() override { Gdiplus::GdiplusShutdown(token_); }
-  ULONG_PTR token_ = 0;
-};
+using EncoderLookup = frame_test::GdiplusSession;
 
 CLSID encoder_clsid(int index) {
   UINT count = 0, size = 0;

@@ -1,12 +1,14 @@
-// Loading the image a window shows, shared with the programs that show one
-// the same way.
+// Decoding the image a program shows.
 #pragma once
 
 #include <memory>
 
 #include <platform/gdiplus.h>
 
-namespace viewer {
+namespace frame {
+
+// The image in the file `path`, or null when it cannot be decoded.
+std::unique_ptr<Gdiplus::Bitmap> decode_image(const WCHAR* path);
 
 // Releases `current` first, then decodes `path` (at most MAX_PATH - 1
 // characters) into it. On success the path is copied into `image_path` and
@@ -15,4 +17,4 @@ namespace viewer {
 bool load_image(HWND window, const WCHAR* path, std::unique_ptr<Gdiplus::Bitmap>& current,
                 WCHAR (&image_path)[MAX_PATH]);
 
-}  // namespace viewer
+}  // namespace frame
