@@ -9,7 +9,8 @@
 
 #include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
+
+#include "x11_message.h"
 
 enum { kIconSize = 24, kRequestDock = 0, kEmbeddedNotify = 0 };
 
@@ -46,22 +47,14 @@ int main(void) {
     fprintf(stderr, "tray_host: another tray runs\n");
     return 1;
   }
-  XEvent ev;
-  memset(&ev, 0, sizeof ev);
-  ev.xclient.type = ClientMessage;
-  ev.xclient.window = root;
-  ev.xclient.message_type = manager;
-  ev.xclient.format = 32;
-  ev.xclient.data.l[0] = CurrentTime;
-  ev.xclient.data.l[1] = (long)selection;
-  ev.xclient.data.l[2] = (long)strip;
-  XSendEvent(dpy, root, False, StructureNotifyMask, &ev);
+  send_client_message(dpy, root, manager, StructureNotifyMask, CurrentTime, (long)selection, (long)strip, 0, 0);
   XFlush(dpy);
   printf("strip %lu\n", (unsigned long)strip);
   printf("tray ready\n");
 
   int docked = 0;
   for (;;) {
+    XEvent ev;
     XNextEvent(dpy, &ev);
     if (ev.type == ClientMessage && ev.xclient.message_type == opcode &&
         ev.xclient.data.l[1] == kRequestDock) {
@@ -70,17 +63,7 @@ int main(void) {
       XSelectInput(dpy, icon, StructureNotifyMask);
       XReparentWindow(dpy, icon, strip, x, 0);
       XResizeWindow(dpy, icon, kIconSize, kIconSize);
-      XEvent notify;
-      memset(&notify, 0, sizeof notify);
-      notify.xclient.type = ClientMessage;
-      notify.xclient.window = icon;
-      notify.xclient.message_type = xembed;
-      notify.xclient.format = 32;
-      notify.xclient.data.l[0] = CurrentTime;
-      notify.xclient.data.l[1] = kEmbeddedNotify;
-      notify.xclient.data.l[3] = (long)strip;
-      notify.xclient.data.l[4] = 0;
-      XSendEvent(dpy, icon, False, NoEventMask, &notify);
+      send_client_message(dpy, icon, xembed, NoEventMask, CurrentTime, kEmbeddedNotify, 0, (long)strip, 0);
       XMapRaised(dpy, icon);
       XSync(dpy, False);
       printf("icon %d %d %d %d\n", x, 0, kIconSize, kIconSize);

@@ -15,6 +15,8 @@
 #include <sys/select.h>
 #include <time.h>
 
+#include "x11_message.h"
+
 enum { kMaxVersion = 5, kTimeoutMs = 10000 };
 
 static Display* dpy;
@@ -80,19 +82,7 @@ static Time server_time(void) {
 }
 
 static void send_client(Window target, Atom type, long l1, long l2, long l3, long l4) {
-  XEvent ev;
-  memset(&ev, 0, sizeof ev);
-  ev.xclient.type = ClientMessage;
-  ev.xclient.display = dpy;
-  ev.xclient.window = target;
-  ev.xclient.message_type = type;
-  ev.xclient.format = 32;
-  ev.xclient.data.l[0] = (long)source;
-  ev.xclient.data.l[1] = l1;
-  ev.xclient.data.l[2] = l2;
-  ev.xclient.data.l[3] = l3;
-  ev.xclient.data.l[4] = l4;
-  XSendEvent(dpy, target, False, NoEventMask, &ev);
+  send_client_message(dpy, target, type, NoEventMask, (long)source, l1, l2, l3, l4);
   XFlush(dpy);
 }
 
