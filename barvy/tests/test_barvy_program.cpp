@@ -4,9 +4,7 @@
 
 #include <platform/gdiplus.h>
 
-#include "files.h"
-#include "headless_run.h"
-#include "pictures.h"
+#include "program_test.h"
 
 namespace {
 
@@ -30,23 +28,15 @@ uint32_t blend100(uint32_t over, uint32_t under) {
   return out;
 }
 
-class BarvyProgram : public ::testing::Test {
+class BarvyProgram : public program_test::ProgramTest {
  protected:
+  // 600 x 400 outside, fixed frame and menu bar.
+  BarvyProgram() : ProgramTest(BARVY_EXE, {594, 352}) {}
+
   void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
     ASSERT_TRUE(program_test::read_png(std::string(PLATFORM_TEST_SOURCE_DIR) + "/barvy/res/wood.png", &wood_));
     ASSERT_EQ(wood_.width, 128);
-  }
-  std::string file(const std::string& name) const { return dir_.path(name); }
-  int run(const std::string& script) { return program_test::run_program(BARVY_EXE, dir_, script); }
-  std::string stderr_text() { return program_test::text_of(file("stderr.txt")); }
-  std::string shot(const std::string& name) { return "screenshot " + file(name) + "\n"; }
-  Picture screenshot(const std::string& name) {
-    Picture p;
-    EXPECT_TRUE(program_test::read_png(file(name), &p)) << name;
-    // 600 x 400 outside, fixed frame and menu bar.
-    EXPECT_EQ(p.width, 594);
-    EXPECT_EQ(p.height, 352);
-    return p;
   }
   uint32_t wood(int x, int y) const { return wood_.pixel(x % 128, y % 128); }
   // Pixels of the window off the stripes with the `marked` ones (a bit per
@@ -67,7 +57,6 @@ class BarvyProgram : public ::testing::Test {
     return n;
   }
 
-  program_test::TempDir dir_;
   Picture wood_;
 };
 

@@ -3,9 +3,7 @@
 // 500 x 600 window.
 #include <gtest/gtest.h>
 
-#include "files.h"
-#include "headless_run.h"
-#include "pictures.h"
+#include "program_test.h"
 
 namespace {
 
@@ -49,23 +47,15 @@ int count(const Picture& p, int x0, int y0, int x1, int y1, Test test) {
   return n;
 }
 
-class GrafikaProgram : public ::testing::Test {
+class GrafikaProgram : public program_test::ProgramTest {
  protected:
-  std::string file(const std::string& name) const { return dir_.path(name); }
-  std::string shot(const std::string& name) { return "screenshot " + file(name) + "\n"; }
-  Picture screenshot(const std::string& name) {
-    Picture p;
-    EXPECT_TRUE(program_test::read_png(file(name), &p)) << name;
-    EXPECT_EQ(p.width, W);
-    EXPECT_EQ(p.height, H);
-    return p;
-  }
+  GrafikaProgram() : ProgramTest(GRAFIKA_EXE, {W, H}) {}
+
   void run_scenes() {
     const std::string script = shot("start.png") + "command 32770\n" + shot("areas.png") + "command 32771\n" +
                                shot("text.png") + "command 32769\n" + shot("lines.png") + "command 32768\n";
-    ASSERT_EQ(program_test::run_program(GRAFIKA_EXE, dir_, script), 0) << program_test::text_of(file("stderr.txt"));
+    ASSERT_EQ(run(script), 0) << stderr_text();
   }
-  program_test::TempDir dir_;
 };
 
 TEST_F(GrafikaProgram, StartsWithTheLinesAndTheMenuSwitchesScenes) {

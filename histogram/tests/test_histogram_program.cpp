@@ -2,9 +2,7 @@
 // its screenshots probed, its dump read.
 #include <gtest/gtest.h>
 
-#include "files.h"
-#include "headless_run.h"
-#include "pictures.h"
+#include "program_test.h"
 
 namespace {
 
@@ -23,25 +21,11 @@ struct Block {
 constexpr Block kBrightness{"brightness", 0, kArea}, kRed{"red", 256, kArea}, kGreen{"green", 0, kArea + 100},
     kBlue{"blue", 256, kArea + 100};
 
-class HistogramProgram : public ::testing::Test {
+class HistogramProgram : public program_test::ProgramTest {
  protected:
-  void SetUp() override {
-    Gdiplus::GdiplusStartupInput input;
-    ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
-  }
-  void TearDown() override { Gdiplus::GdiplusShutdown(token_); }
+  HistogramProgram() : ProgramTest(HISTOGRAM_EXE, {kClientW, kClientH}) {}
 
-  std::string file(const std::string& name) const { return dir_.path(name); }
-  int run(const std::string& script) { return program_test::run_program(HISTOGRAM_EXE, dir_, script); }
   std::string open(const std::string& name) { return "open-file " + file(name) + "\ncommand 32769\n"; }
-  std::string shot(const std::string& name) { return "screenshot " + file(name) + "\n"; }
-  Picture screenshot(const std::string& name) {
-    Picture p;
-    EXPECT_TRUE(program_test::read_png(file(name), &p)) << name;
-    EXPECT_EQ(p.width, kClientW);
-    EXPECT_EQ(p.height, kClientH);
-    return p;
-  }
 
   // Each column of the 256 x 100 block: how many of its bottom pixels carry
   // the bar colour of that level (0 when the column is bare background), or
@@ -68,9 +52,6 @@ class HistogramProgram : public ::testing::Test {
     want[level] = length;
     EXPECT_EQ(bars(p, b), want) << b.name << " histogram, expected a bar at " << level;
   }
-
-  program_test::TempDir dir_;
-  ULONG_PTR token_ = 0;
 };
 
 TEST_F(HistogramProgram, OneColourGivesOneFullBarInEachHistogramAndTheRulesDiffer) {
@@ -78,7 +59,7 @@ TEST_F(HistogramProgram, OneColourGivesOneFullBarInEachHistogramAndTheRulesDiffe
   program_test::write_image(file("solid.png"), 300, 200, [](int, int) { return 0xC86432u; });
   const std::string script = open("solid.png") + shot("plain.png") + "command 32772\n" + shot("weighted.png") +
                              "command 32771\n" + shot("again.png") + "dump " + file("dump.txt") + "\n";
-  ASSERT_EQ(run(script), 0) << program_test::text_of(file("stderr.txt"));
+  ASSERT_EQ(run(script), 0) << stderr_text();
 
   Picture plain = screenshot("plain.png");
   // 300 x 200 at natural size, centred in the 524 x 342 picture area.
@@ -112,7 +93,7 @@ TEST_F(HistogramProgram, BinsBelowAHundredthOfTheLargestShowNoBar) {
     const uint32_t v = n < 50 ? 200 : n < 59 ? 100 : 10;
     return v << 16 | v << 8 | v;
   });
-  ASSERT_EQ(run(open("three.png") + shot("shot.png")), 0) << program_test::text_of(file("stderr.txt"));
+  ASSERT_EQ(run(open("three.png") + shot("shot.png")), 0) << stderr_text();
   Picture p = screenshot("shot.png");
   std::vector<int> want(256, 0);
   want[10] = 100;
@@ -126,7 +107,7 @@ TEST_F(HistogramProgram, GreyConversionLeavesTheHistogramsUntilTheyAreComputedAg
   program_test::write_image(file("odd.png"), 101, 40, colour);
   const std::string script = open("odd.png") + shot("colour.png") + "command 32774\n" + shot("grey.png") +
                              "command 32771\n" + shot("recounted.png");
-  ASSERT_EQ(run(script), 0) << program_test::text_of(file("stderr.txt"));
+  ASSERT_EQ(run(script), 0) << stderr_text();
 
   // 101 x 40 at ((524 - 101) / 2, (342 - 40) / 2) = (211, 151).
   Picture before = screenshot("colour.png");
@@ -164,7 +145,7 @@ TEST_F(HistogramProgram, CommandsWithoutAnImageDoNothingAndCloseShowsTheBackgrou
   const std::string script = "command 32771\ncommand 32772\ncommand 32773\ncommand 32774\ncommand 32770\n" +
                              shot("empty.png") + open("solid.png") + "command 32770\n" + shot("closed.png") +
                              "command 32771\n" + shot("after.png");
-  ASSERT_EQ(run(script), 0) << program_test::text_of(file("stderr.txt"));
+  ASSERT_EQ(run(script), 0) << stderr_text();
   for (const char* name : {"empty.png", "closed.png", "after.png"}) {
     Picture p = screenshot(name);
     int other = 0;
@@ -185,7 +166,7 @@ TEST_F(HistogramProgram, FailedOpenEmptiesThePathTheNextDialogProposes) {
   const std::string script = open("solid.png") + open("notes.txt") + "cancel\ncommand 32769\n" +
                              "command 32771\n" + shot("after.png") + "dump " + file("dump.txt") + "\n" +
                              "command 32768\n" + shot("late.png");
-  ASSERT_EQ(run(script), 0) << program_test::text_of(file("stderr.txt"));
+  ASSERT_EQ(run(script), 0) << stderr_text();
   const std::string dump = program_test::text_of(file("dump.txt"));
   const std::string events[] = {
       "event open-file (proposed '') -> " + file("solid.png"),

@@ -12,26 +12,19 @@
 #include <platform/shell.h>
 #include <platform/utf.h>
 
-#include "files.h"
-#include "headless_run.h"
-#include "pictures.h"
+#include "program_test.h"
 
 namespace {
 
 using program_test::Picture;
 
-class ImagepropsProgram : public ::testing::Test {
+class ImagepropsProgram : public program_test::ProgramTest {
  protected:
-  void SetUp() override {
-    Gdiplus::GdiplusStartupInput input;
-    ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
-  }
-  void TearDown() override { Gdiplus::GdiplusShutdown(token_); }
+  ImagepropsProgram() : ProgramTest(IMAGEPROPS_EXE) {}
 
-  std::string file(const std::string& name) const { return dir_.path(name); }
   std::string open(const std::string& name) { return "open-file " + file(name) + "\nbutton 201\n"; }
   std::string dump(const std::string& name) { return "dump " + file(name) + "\n"; }
-  int run(const std::string& script) { return program_test::run_program(IMAGEPROPS_EXE, dir_, script + "button 1\n"); }
+  int run(const std::string& script) { return ProgramTest::run(script + "button 1\n"); }
 
   std::string line(const std::string& dump_name, int id) const {
     const std::string d = program_test::text_of(file(dump_name)), key = "id=" + std::to_string(id) + " text=\"";
@@ -48,9 +41,6 @@ class ImagepropsProgram : public ::testing::Test {
     std::sscanf(d.c_str() + at, " rect=%d,%d,%d,%d", &r[0], &r[1], &r[2], &r[3]);
     return r;
   }
-
-  program_test::TempDir dir_;
-  ULONG_PTR token_ = 0;
 };
 
 // The box of pure red pixels.
@@ -82,7 +72,7 @@ TEST_F(ImagepropsProgram, OpenFillsTheLinesAndAFileThatDoesNotDecodeLeavesThem) 
   std::ofstream(file("text.jpg")) << "not an image";
 
   ASSERT_EQ(run(dump("before.txt") + open("foto.jpg") + dump("after.txt") + open("text.jpg") + dump("text.txt")), 0)
-      << program_test::text_of(file("stderr.txt"));
+      << stderr_text();
 
   EXPECT_EQ(line("before.txt", 207), "Static");
   EXPECT_EQ(line("before.txt", 202), "Rozměry: ???? x ????");
@@ -117,9 +107,9 @@ TEST_F(ImagepropsProgram, PreviewAtTheTopLeftSmallAtNaturalSizeTallFillingTheHei
   // One run each: the preview's handler paints only the picture, so a
   // second image would be drawn over what the first left.
   ASSERT_EQ(run(open("small.png") + "screenshot " + file("small.png.png") + "\n" + dump("dump.txt")), 0)
-      << program_test::text_of(file("stderr.txt"));
+      << stderr_text();
   ASSERT_EQ(run(open("tall.png") + "screenshot " + file("tall.png.png") + "\n"), 0)
-      << program_test::text_of(file("stderr.txt"));
+      << stderr_text();
   const std::array<int, 4> preview = rect("dump.txt", 206);
   const int height = preview[3] - preview[1], width = preview[2] - preview[0];
   ASSERT_GT(height, 100);

@@ -1,8 +1,6 @@
 #include "metaedit_support.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "pictures.h"
 
@@ -33,13 +31,6 @@ void write_tagged_jpeg(const std::string& file, const std::string& title, const 
   if (!author.empty()) arguments += " '-EXIF:Artist=" + author + "'";
   if (!copyright.empty()) arguments += " '-EXIF:Copyright=" + copyright + "'";
   exiftool(arguments + " '" + file + "'");
-}
-
-std::string bytes_of(const std::string& file) {
-  std::ifstream f(file, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
 }
 
 }  // namespace metaedit_test

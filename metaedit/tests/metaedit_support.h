@@ -1,5 +1,5 @@
 // Helpers of the editor's tests: photographs tagged and read back with
-// exiftool, and file contents compared byte for byte.
+// exiftool.
 #pragma once
 
 #include <string>
@@ -17,7 +17,5 @@ std::string tag_of(const std::string& file, const std::string& tag);
 // exiftool; a tag with an empty text is not written.
 void write_tagged_jpeg(const std::string& file, const std::string& title, const std::string& author,
                        const std::string& copyright, int width = 40, int height = 30);
-
-std::string bytes_of(const std::string& file);
 
 }  // namespace metaedit_test

@@ -8,22 +8,16 @@
 
 #include <platform/gdiplus.h>
 
-#include "frame/startup.h"
 #include "metaedit_support.h"
-#include "files.h"
-#include "headless_run.h"
-#include "pictures.h"
+#include "program_test.h"
 
 using namespace metaedit_test;
-using program_test::TempDir;
 
 namespace {
 
-class MetaeditProgram : public ::testing::Test {
+class MetaeditProgram : public program_test::ProgramTest {
  protected:
-  void SetUp() override { ASSERT_TRUE(frame::start_gdiplus(&token_)); }
-  void TearDown() override { Gdiplus::GdiplusShutdown(token_); }
-  int run(const std::string& script) { return program_test::run_program(METAEDIT_EXE, dir_, script); }
+  MetaeditProgram() : ProgramTest(METAEDIT_EXE) {}
   std::string dump() const { return program_test::text_of(dir_.path("dump.txt")); }
   std::string field(int id) const {
     const std::string d = dump(), key = "id=" + std::to_string(id) + " text=\"";
@@ -32,8 +26,6 @@ class MetaeditProgram : public ::testing::Test {
     const size_t from = at + key.size();
     return d.substr(from, d.find('"', from) - from);
   }
-  ULONG_PTR token_ = 0;
-  TempDir dir_;
 };
 
 TEST_F(MetaeditProgram, OpenFillsTheFieldsAndSavingOneKeepsTheOthers) {
@@ -73,25 +65,25 @@ TEST_F(MetaeditProgram, EmptiedFieldKeepsTheTagAndForeignCharactersBecomeTheDefa
 TEST_F(MetaeditProgram, EnterEndsWithoutSavingAndCloseEmptiesTheFields) {
   const std::string file = dir_.path("foto.jpg");
   write_tagged_jpeg(file, "Titul", "Autor", "Práva");
-  const std::string before = bytes_of(file);
+  const std::string before = program_test::text_of(file);
   EXPECT_EQ(run("open-file " + file + "\nbutton 201\nbutton 205\ndump " + dir_.path("dump.txt") +
                 "\nbutton 201\ntype 204 Jiný\nkey RETURN\n"),
             0);
   EXPECT_EQ(field(204), "");
   EXPECT_EQ(field(207), "");
   EXPECT_EQ(field(208), "");
-  EXPECT_EQ(bytes_of(file), before);
+  EXPECT_EQ(program_test::text_of(file), before);
 }
 
 TEST_F(MetaeditProgram, AFailedWriteLeavesTheFileAndItsTagsAsTheyWere) {
   const std::string file = dir_.path("foto.jpg");
   write_tagged_jpeg(file, "Titul", "Autor", "");
-  const std::string before = bytes_of(file);
+  const std::string before = program_test::text_of(file);
   std::filesystem::create_directory(file + "_temp_.jpg");  // the temporary file cannot be written
   EXPECT_EQ(run("open-file " + file + "\nbutton 201\ntype 204 Nový\nbutton 203\nopen-file " + file + "\nbutton 201\ndump " +
                 dir_.path("dump.txt") + "\n"),
             0);
-  EXPECT_EQ(bytes_of(file), before);
+  EXPECT_EQ(program_test::text_of(file), before);
   EXPECT_EQ(field(204), "Titul");  // reopened from the untouched file
 }
 
@@ -100,7 +92,7 @@ TEST_F(MetaeditProgram, AFileThatDoesNotDecodeLeavesNoImageAndSaveDoesNothing) {
   std::ofstream(file) << "not a picture";
   EXPECT_EQ(run("open-file " + file + "\nbutton 201\ntype 204 X\nbutton 203\ndump " + dir_.path("dump.txt") + "\n"),
             0);
-  EXPECT_EQ(bytes_of(file), "not a picture");
+  EXPECT_EQ(program_test::text_of(file), "not a picture");
   EXPECT_FALSE(std::filesystem::exists(file + "_temp_.jpg"));
 }
 

@@ -12,6 +12,7 @@
 #include "frame/startup.h"
 #include "metaedit/text_tags.h"
 #include "metaedit_support.h"
+#include "files.h"
 #include "pictures.h"
 #include "temp_dir.h"
 
@@ -98,26 +99,26 @@ TEST_F(MetaeditTags, FailedSavesLeaveTheSourceIntact) {
   // No encoder lists the extension.
   const std::string odd = dir_.path("foto.xyz");
   write_tagged_jpeg(odd, "Titul", "", "");
-  const std::string odd_before = bytes_of(odd);
+  const std::string odd_before = program_test::text_of(odd);
   {
     Gdiplus::Bitmap image(wide(odd).c_str());
     ASSERT_EQ(image.GetLastStatus(), Gdiplus::Ok);
     EXPECT_FALSE(metaedit::write_temp_file(image.native(), metaedit::temp_file_name(wide(odd).c_str())));
   }
-  EXPECT_EQ(bytes_of(odd), odd_before);
+  EXPECT_EQ(program_test::text_of(odd), odd_before);
   EXPECT_FALSE(std::filesystem::exists(odd + "_temp_.xyz"));
 
   // The temporary name is taken by a folder: the write fails.
   const std::string file = dir_.path("foto.jpg");
   write_tagged_jpeg(file, "Titul", "", "");
-  const std::string before = bytes_of(file);
+  const std::string before = program_test::text_of(file);
   std::filesystem::create_directory(file + "_temp_.jpg");
   {
     Gdiplus::Bitmap image(wide(file).c_str());
     ASSERT_EQ(image.GetLastStatus(), Gdiplus::Ok);
     EXPECT_FALSE(metaedit::write_temp_file(image.native(), wide(file + "_temp_.jpg")));
   }
-  EXPECT_EQ(bytes_of(file), before);
+  EXPECT_EQ(program_test::text_of(file), before);
   std::filesystem::remove(file + "_temp_.jpg");
 
   // The rename cannot take the source's place (a folder stands there now).

@@ -4,10 +4,6 @@
 
 namespace metaview_test {
 
-program_test::Run run_metaview(const program_test::TempDir& dir, const std::string& script) {
-  return program_test::run_headless(METAVIEW_EXE, {}, dir.folder().string(), script + "\n");
-}
-
 std::vector<std::string> list_rows_of(const std::string& dump) {
   std::vector<std::string> rows;
   std::istringstream lines(dump);

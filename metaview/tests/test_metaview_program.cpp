@@ -7,9 +7,8 @@
 
 #include <platform/gdiplus.h>
 
-#include "files.h"
-#include "pictures.h"
 #include "program_support.h"
+#include "program_test.h"
 
 namespace {
 
@@ -20,15 +19,10 @@ constexpr uint32_t kRed = 0xE02010;
 constexpr uint32_t kGreen = 0x20A040;
 constexpr uint32_t kBlue = 0x1030C0;
 
-class MetaviewProgram : public ::testing::Test {
+class MetaviewProgram : public program_test::ProgramTest {
  protected:
-  void SetUp() override {
-    Gdiplus::GdiplusStartupInput input;
-    ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
-  }
-  void TearDown() override { Gdiplus::GdiplusShutdown(token_); }
+  MetaviewProgram() : ProgramTest(METAVIEW_EXE) {}
 
-  std::string file(const std::string& name) const { return dir_.path(name); }
   void solid(const std::string& name, int w, int h, uint32_t rgb) {
     const bool png = name.ends_with(".png");
     ASSERT_NO_FATAL_FAILURE(program_test::write_solid_image(file(name), w, h, rgb, png ? u"image/png" : u"image/jpeg"))
@@ -36,18 +30,9 @@ class MetaviewProgram : public ::testing::Test {
   }
   // Opens `name` through the menu's open command and the dialog's answer.
   std::string open(const std::string& name) { return "open-file " + file(name) + "\ncommand 32768\n"; }
-  std::string shot(const std::string& name) { return "screenshot " + file(name) + "\n"; }
   std::string dump(const std::string& name) { return "dump " + file(name) + "\n"; }
 
-  void run(const std::string& script) {
-    program_test::Run r = metaview_test::run_metaview(dir_, script);
-    ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
-  }
-  Picture picture(const std::string& name) {
-    Picture p;
-    EXPECT_TRUE(program_test::read_png(file(name), &p)) << name;
-    return p;
-  }
+  void run(const std::string& script) { ASSERT_EQ(ProgramTest::run(script + "\n"), 0) << stderr_text(); }
   std::vector<std::string> rows(const std::string& dump_name) {
     return metaview_test::list_rows_of(program_test::text_of(file(dump_name)));
   }
@@ -56,9 +41,6 @@ class MetaviewProgram : public ::testing::Test {
   void expect_bare(const Picture& p) {
     EXPECT_EQ(p.count(0, 0, 484, 262, kWorkspace), 484 * 262);
   }
-
-  program_test::TempDir dir_;
-  ULONG_PTR token_ = 0;
 };
 
 TEST_F(MetaviewProgram, PicturesAreFittedCentredIntoTheAreaAboveTheList) {
@@ -69,7 +51,7 @@ TEST_F(MetaviewProgram, PicturesAreFittedCentredIntoTheAreaAboveTheList) {
       shot("wide_shot.png"));
 
   // 484 x 542 client; 320 x 240 at natural size at (82, 10).
-  Picture small = picture("small_shot.png");
+  Picture small = screenshot("small_shot.png");
   ASSERT_EQ(small.width, 484);
   ASSERT_EQ(small.height, 542);
   EXPECT_EQ(small.count(82, 10, 320, 240, kRed), 320 * 240);
@@ -78,7 +60,7 @@ TEST_F(MetaviewProgram, PicturesAreFittedCentredIntoTheAreaAboveTheList) {
   EXPECT_EQ(small.count(1, 263, 168, 16, kWorkspace), 0);
 
   // 2048 x 1536 as 346 x 260 at (69, 0); scaled edges may blend a little.
-  Picture large = picture("large_shot.png");
+  Picture large = screenshot("large_shot.png");
   EXPECT_EQ(large.count(70, 1, 344, 258, kGreen, 2), 344 * 258);
   EXPECT_EQ(large.count(69, 0, 346, 260, kGreen, 40), 346 * 260);
   EXPECT_EQ(large.count(0, 0, 69, 262, kWorkspace), 69 * 262);
@@ -86,7 +68,7 @@ TEST_F(MetaviewProgram, PicturesAreFittedCentredIntoTheAreaAboveTheList) {
   EXPECT_EQ(large.count(0, 260, 484, 2, kWorkspace), 484 * 2);
 
   // 1000 x 200 as 484 x 96 at (0, 82).
-  Picture wide = picture("wide_shot.png");
+  Picture wide = screenshot("wide_shot.png");
   EXPECT_EQ(wide.count(1, 83, 482, 94, kBlue, 2), 482 * 94);
   EXPECT_EQ(wide.count(0, 82, 484, 96, kBlue, 40), 484 * 96);
   EXPECT_EQ(wide.count(0, 0, 484, 82, kWorkspace), 484 * 82);
@@ -135,7 +117,7 @@ TEST_F(MetaviewProgram, JpegTaggedByExiftoolListsItsRowsInTheFilesOrder) {
   // Opened again, the rows replace the old ones.
   EXPECT_EQ(rows("again.txt"), want);
   // The photograph itself is shown too (JPEG: within a few levels).
-  EXPECT_EQ(picture("photo_shot.png").count(82, 10, 320, 240, kRed, 6), 320 * 240);
+  EXPECT_EQ(screenshot("photo_shot.png").count(82, 10, 320, 240, kRed, 6), 320 * 240);
 }
 
 TEST_F(MetaviewProgram, ImagesWithoutExifShowThePictureAndNoRows) {
@@ -150,9 +132,9 @@ TEST_F(MetaviewProgram, ImagesWithoutExifShowThePictureAndNoRows) {
       shot("png.png") + open("stripped.jpg") + dump("stripped.txt"));
   EXPECT_TRUE(rows("jpeg.txt").empty());
   EXPECT_TRUE(rows("stripped.txt").empty());
-  EXPECT_EQ(picture("jpeg.png").count(82, 10, 320, 240, kGreen, 6), 320 * 240);
+  EXPECT_EQ(screenshot("jpeg.png").count(82, 10, 320, 240, kGreen, 6), 320 * 240);
   EXPECT_TRUE(rows("png.txt").empty());
-  EXPECT_EQ(picture("png.png").count(82, 10, 320, 240, kBlue), 320 * 240);
+  EXPECT_EQ(screenshot("png.png").count(82, 10, 320, 240, kBlue), 320 * 240);
 }
 
 TEST_F(MetaviewProgram, FailedOpenEmptiesListImageAndPath) {
@@ -164,7 +146,7 @@ TEST_F(MetaviewProgram, FailedOpenEmptiesListImageAndPath) {
   EXPECT_EQ(rows("before.txt"), std::vector<std::string>{"Fotoaparát\tKamera"});
   EXPECT_TRUE(rows("after.txt").empty());
   // No old picture left standing as if the text file had opened.
-  expect_bare(picture("after.png"));
+  expect_bare(screenshot("after.png"));
   // The next dialog proposes an empty name; nothing was reported.
   const std::string proposed = program_test::text_of(file("proposed.txt"));
   EXPECT_NE(proposed.find("event open-file (proposed '') -> cancel"), std::string::npos) << proposed;
@@ -176,15 +158,15 @@ TEST_F(MetaviewProgram, CloseRepaintsTheBareBackgroundAndKeepsThePathProposed) {
   ASSERT_EQ(std::system(("exiftool -q -overwrite_original -Model=Kamera '" + file("photo.jpg") + "'").c_str()), 0);
   run("command 32769\n" + shot("empty.png") + open("photo.jpg") + "command 32769\n" + dump("closed.txt") +
       shot("closed.png") + "cancel\ncommand 32768\n" + dump("cancelled.txt") + shot("cancelled.png"));
-  expect_bare(picture("empty.png"));
+  expect_bare(screenshot("empty.png"));
   EXPECT_TRUE(rows("closed.txt").empty());
-  expect_bare(picture("closed.png"));
+  expect_bare(screenshot("closed.png"));
   // A cancelled dialog changes nothing; it proposed the last file.
   const std::string events = program_test::text_of(file("cancelled.txt"));
   EXPECT_NE(events.find("event open-file (proposed '" + file("photo.jpg") + "') -> cancel"), std::string::npos)
       << events;
   EXPECT_TRUE(rows("cancelled.txt").empty());
-  expect_bare(picture("cancelled.png"));
+  expect_bare(screenshot("cancelled.png"));
 }
 
 TEST_F(MetaviewProgram, KonecEndsTheProgramWithExitCodeZero) {

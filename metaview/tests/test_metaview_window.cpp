@@ -15,6 +15,7 @@
 #include "pictures.h"
 #include "program_support.h"
 #include "resource_checks.h"
+#include "temp_dir.h"
 
 namespace {
 

@@ -5,9 +5,7 @@
 
 #include <fstream>
 
-#include "files.h"
-#include "headless_run.h"
-#include "pictures.h"
+#include "program_test.h"
 
 namespace {
 
@@ -24,30 +22,19 @@ uint32_t grey(uint32_t c) {
   return (30 * (c >> 16) + 59 * ((c >> 8) & 0xFF) + 11 * (c & 0xFF)) / 100 * 0x010101u;
 }
 
-class PixeleditProgram : public ::testing::Test {
+class PixeleditProgram : public program_test::ProgramTest {
  protected:
+  PixeleditProgram() : ProgramTest(PIXELEDIT_EXE, {784, 542}) {}
+
   void SetUp() override {
-    Gdiplus::GdiplusStartupInput input;
-    ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
+    ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
     // 101 pixels wide: rows of 303 bytes, padded in the lock.
     program_test::write_image(file("odd.png"), 101, 70, pattern);
   }
-  void TearDown() override { Gdiplus::GdiplusShutdown(token_); }
 
-  std::string file(const std::string& name) const { return dir_.path(name); }
-  int run(const std::string& script) { return program_test::run_program(PIXELEDIT_EXE, dir_, script); }
-  std::string stderr_text() { return program_test::text_of(file("stderr.txt")); }
   std::string open(const std::string& name) { return "open-file " + file(name) + "\ncommand 32768\n"; }
   std::string save(const std::string& name) { return "save-file " + file(name) + "\ncommand 32772\n"; }
-  std::string shot(const std::string& name) { return "screenshot " + file(name) + "\n"; }
   std::string dump() { return "dump " + file("dump.txt") + "\n"; }
-  Picture screenshot(const std::string& name) {
-    Picture p;
-    EXPECT_TRUE(program_test::read_png(file(name), &p)) << name;
-    EXPECT_EQ(p.width, 784);
-    EXPECT_EQ(p.height, 542);
-    return p;
-  }
   // Pixels of the 101 x 70 image, shown at natural size centred in 784 x 542
   // at (341, 236), that differ from `want`.
   int shown_wrong(const Picture& p, const std::function<uint32_t(int, int)>& want) {
@@ -56,9 +43,6 @@ class PixeleditProgram : public ::testing::Test {
       for (int x = 0; x < 101; ++x) wrong += p.pixel(341 + x, 236 + y) != want(x, y);
     return wrong;
   }
-
-  program_test::TempDir dir_;
-  ULONG_PTR token_ = 0;
 };
 
 TEST_F(PixeleditProgram, EditsAccumulateOnTheShownPixels) {

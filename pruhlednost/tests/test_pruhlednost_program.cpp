@@ -11,9 +11,7 @@
 
 #include <platform/gdi.h>
 
-#include "files.h"
-#include "headless_run.h"
-#include "pictures.h"
+#include "program_test.h"
 
 namespace {
 
@@ -69,30 +67,19 @@ uint32_t blend(uint32_t over, uint32_t under, int alpha) {
   return out;
 }
 
-class PruhlednostProgram : public ::testing::Test {
+class PruhlednostProgram : public program_test::ProgramTest {
  protected:
+  PruhlednostProgram() : ProgramTest(PRUHLEDNOST_EXE, {kClientW, kClientH}) {}
+
   void SetUp() override {
-    Gdiplus::GdiplusStartupInput input;
-    ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
+    ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
     program_test::write_image(file("img.png"), 101, 70, pattern);
     ASSERT_TRUE(program_test::read_png(std::string(PLATFORM_TEST_SOURCE_DIR) + "/pruhlednost/res/wood.png", &wood_));
     ASSERT_EQ(wood_.width, 128);
   }
-  void TearDown() override { Gdiplus::GdiplusShutdown(token_); }
 
-  std::string file(const std::string& name) const { return dir_.path(name); }
-  int run(const std::string& script) { return program_test::run_program(PRUHLEDNOST_EXE, dir_, script); }
-  std::string stderr_text() { return program_test::text_of(file("stderr.txt")); }
   std::string open(const std::string& name) { return "open-file " + file(name) + "\ncommand 32769\n"; }
   std::string save(const std::string& name) { return "save-file " + file(name) + "\ncommand 32770\n"; }
-  std::string shot(const std::string& name) { return "screenshot " + file(name) + "\n"; }
-  Picture screenshot(const std::string& name) {
-    Picture p;
-    EXPECT_TRUE(program_test::read_png(file(name), &p)) << name;
-    EXPECT_EQ(p.width, kClientW);
-    EXPECT_EQ(p.height, kClientH);
-    return p;
-  }
   uint32_t wood(int x, int y) const { return wood_.pixel(x % 128, y % 128); }
   // Pixels of the client area off `want(x, y)` by more than rounding.
   int wrong(const Picture& p, int w, int h, const std::function<uint32_t(int, int)>& want) {
@@ -113,9 +100,7 @@ class PruhlednostProgram : public ::testing::Test {
     return n;
   }
 
-  program_test::TempDir dir_;
   Picture wood_;
-  ULONG_PTR token_ = 0;
 };
 
 int ramp(int x, int) { return x * 255 / 101; }

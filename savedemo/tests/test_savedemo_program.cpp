@@ -6,9 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "files.h"
-#include "headless_run.h"
-#include "pictures.h"
+#include "program_test.h"
 #include "savedemo/jpeg_series.h"
 
 namespace {
@@ -24,19 +22,16 @@ uint32_t pattern(int x, int y) {
   return uint32_t((x * 5 + y) & 0xFF) << 16 | uint32_t((x ^ (y * 3)) & 0xFF) << 8 | uint32_t((x * y + 7) & 0xFF);
 }
 
-class SavedemoProgram : public ::testing::Test {
+class SavedemoProgram : public program_test::ProgramTest {
  protected:
+  SavedemoProgram() : ProgramTest(SAVEDEMO_EXE) {}
+
   void SetUp() override {
-    Gdiplus::GdiplusStartupInput input;
-    ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
+    ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
     program_test::write_image(file("photo.png"), 121, 90, pattern);
     fs::create_directory(file("out"));
   }
-  void TearDown() override { Gdiplus::GdiplusShutdown(token_); }
 
-  std::string file(const std::string& name) const { return dir_.path(name); }
-  int run(const std::string& script) { return program_test::run_program(SAVEDEMO_EXE, dir_, script); }
-  std::string stderr_text() { return program_test::text_of(file("stderr.txt")); }
   std::string open(const std::string& name) { return "open-file " + file(name) + "\ncommand 32769\n"; }
   std::string save(const std::string& name) { return "save-file " + file(name) + "\ncommand 32770\n"; }
   std::string series(const std::string& folder) { return "folder " + file(folder) + "\ncommand 32771\n"; }
@@ -48,9 +43,6 @@ class SavedemoProgram : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-
-  program_test::TempDir dir_;
-  ULONG_PTR token_ = 0;
 };
 
 TEST_F(SavedemoProgram, OpenedImageIsShownFittedAndCentred) {

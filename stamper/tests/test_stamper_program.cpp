@@ -7,27 +7,19 @@
 
 #include <platform/gdiplus.h>
 
-#include "frame/startup.h"
-#include "files.h"
-#include "headless_run.h"
-#include "pictures.h"
+#include "program_test.h"
 
 using program_test::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
 
-class StamperProgram : public ::testing::Test {
+class StamperProgram : public program_test::ProgramTest {
  protected:
-  void SetUp() override { ASSERT_TRUE(frame::start_gdiplus(&token_)); }
-  void TearDown() override { Gdiplus::GdiplusShutdown(token_); }
-  int run(const std::string& script) {
-    return program_test::run_program(STAMPER_EXE, dir_, script + "dump " + dir_.path("dump.txt") + "\n");
-  }
+  StamperProgram() : ProgramTest(STAMPER_EXE) {}
+  int run(const std::string& script) { return ProgramTest::run(script + "dump " + dir_.path("dump.txt") + "\n"); }
   std::string dump() const { return program_test::text_of(dir_.path("dump.txt")); }
   bool shows(const std::string& part) const { return dump().find(part) != std::string::npos; }
-  ULONG_PTR token_ = 0;
-  TempDir dir_;
 };
 
 TEST_F(StamperProgram, ARunOverAFolderEndsWithHotovo) {

@@ -4,9 +4,7 @@
 
 #include <fstream>
 
-#include "files.h"
-#include "headless_run.h"
-#include "pictures.h"
+#include "program_test.h"
 
 namespace {
 
@@ -16,34 +14,25 @@ constexpr uint32_t kRed = 0xE02010;
 constexpr uint32_t kGreen = 0x20A040;
 constexpr uint32_t kBlue = 0x1030C0;
 
-class ViewerProgram : public ::testing::Test {
+class ViewerProgram : public program_test::ProgramTest {
  protected:
+  ViewerProgram() : ProgramTest(VIEWER_EXE) {}
+
   void SetUp() override {
-    Gdiplus::GdiplusStartupInput input;
-    ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
+    ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
     program_test::write_solid_image(file("small.png"), 401, 301, kRed);
     program_test::write_solid_image(file("medium.png"), 200, 100, kGreen);
     program_test::write_solid_image(file("tall.png"), 2000, 3000, kBlue);
   }
-  void TearDown() override { Gdiplus::GdiplusShutdown(token_); }
-
-  std::string file(const std::string& name) const { return dir_.path(name); }
 
   // Runs the viewer with `args` and the script; returns its exit code.
   int run(const std::string& script, const std::vector<std::string>& args = {}) {
     return program_test::run_headless(VIEWER_EXE, args, dir_.folder().string(), script).exit_code;
   }
-  Picture screenshot(const std::string& name) {
-    Picture p;
-    EXPECT_TRUE(program_test::read_png(file(name), &p)) << name;
-    return p;
-  }
   std::string text_of(const std::string& name) { return program_test::text_of(file(name)); }
   uint32_t wood(int x, int y) { return wood_.pixel(x % 128, y % 128); }
 
-  program_test::TempDir dir_;
   Picture wood_ = program_test::embedded_png("wood.png");
-  ULONG_PTR token_ = 0;
 };
 
 TEST_F(ViewerProgram, ShowsTheImageNamedOnTheCommandLineCentredOnTheTexture) {

@@ -4,9 +4,7 @@
 
 #include <fstream>
 
-#include "files.h"
-#include "headless_run.h"
-#include "pictures.h"
+#include "program_test.h"
 
 namespace {
 
@@ -26,32 +24,18 @@ uint32_t pattern(int x, int y) {
   return uint32_t((x * 5 + y) & 0xFF) << 16 | uint32_t((x ^ (y * 3)) & 0xFF) << 8 | uint32_t((x * y + 7) & 0xFF);
 }
 
-class ViewmodesProgram : public ::testing::Test {
+class ViewmodesProgram : public program_test::ProgramTest {
  protected:
+  ViewmodesProgram() : ProgramTest(VIEWMODES_EXE, {kClientW, kClientH}) {}
+
   void SetUp() override {
-    Gdiplus::GdiplusStartupInput input;
-    ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
+    ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
     program_test::write_image(file("small.png"), 400, 300, [](int x, int y) { return quadrants(x, y, 400, 300); });
     program_test::write_image(file("square.png"), 100, 100, [](int x, int y) { return quadrants(x, y, 100, 100); });
     program_test::write_image(file("large.png"), 1000, 800, pattern);
   }
-  void TearDown() override { Gdiplus::GdiplusShutdown(token_); }
 
-  std::string file(const std::string& name) const { return dir_.path(name); }
-  int run(const std::string& script) { return program_test::run_program(VIEWMODES_EXE, dir_, script); }
-  std::string stderr_text() { return program_test::text_of(file("stderr.txt")); }
   std::string open(const std::string& name) { return "open-file " + file(name) + "\ncommand 32769\n"; }
-  std::string shot(const std::string& name) { return "screenshot " + file(name) + "\n"; }
-  Picture screenshot(const std::string& name) {
-    Picture p;
-    EXPECT_TRUE(program_test::read_png(file(name), &p)) << name;
-    EXPECT_EQ(p.width, kClientW);
-    EXPECT_EQ(p.height, kClientH);
-    return p;
-  }
-
-  program_test::TempDir dir_;
-  ULONG_PTR token_ = 0;
 };
 
 // Checks that the rectangle (x, y, w, h) of `p` shows the quadrant image and
