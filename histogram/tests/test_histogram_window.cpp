@@ -5,6 +5,7 @@
 #include <platform/gdi.h>
 
 #include "../aplikace.h"
+#include "module_window.h"
 #include "resource_checks.h"
 
 namespace {
@@ -24,33 +25,8 @@ TEST(HistogramResources, ClassRecordTitleAndMenuAreTheProgramsOwn) {
                                {u"&Vážený převod na stupně šedé", 32774}}}});
 }
 
-class HistogramWindow : public ::testing::Test {
+class HistogramWindow : public program_test::ModuleWindow<Aplikace> {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(app_.PreMessageLoop(SW_SHOWNORMAL), S_OK);
-    hwnd_ = app_.m_hWnd;
-    settle();
-  }
-  void TearDown() override {
-    if (IsWindow(hwnd_)) {
-      PostMessageW(hwnd_, WM_CLOSE, 0, 0);
-      app_.RunMessageLoop();
-    }
-    app_.PostMessageLoop();
-  }
-  void settle() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-  }
-  uint32_t shown(int x, int y) {
-    HDC dc = GetDC(hwnd_);
-    COLORREF c = GetPixel(dc, x, y);
-    ReleaseDC(hwnd_, dc);
-    return (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
-  }
   // A solid image of 0xRRGGBB as the current image, with its histograms.
   void show_solid(int width, int height, uint32_t rgb) {
     auto bitmap = std::make_unique<Gdiplus::Bitmap>(width, height, PixelFormat24bppRGB);
@@ -69,9 +45,6 @@ class HistogramWindow : public ::testing::Test {
     app_.m_obrazek = std::move(bitmap);
     app_.SpocitejHistogramy(false);
   }
-
-  Aplikace app_;
-  HWND hwnd_ = nullptr;
 };
 
 TEST_F(HistogramWindow, NeverNarrowerThanTheTwoHistogramColumns) {

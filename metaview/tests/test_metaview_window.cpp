@@ -12,6 +12,7 @@
 #include "backend/backend.h"
 #include "backend/headless/dump.h"
 #include "backend/headless/headless_backend.h"
+#include "module_window.h"
 #include "pictures.h"
 #include "program_support.h"
 #include "resource_checks.h"
@@ -37,32 +38,13 @@ TEST(MetaviewResources, ClassRecordAndResourcesAreTheProgramsOwn) {
       202, {{u"&Soubor", {{u"&Otevřít", 32768}, {u"&Zavřít", 32769}, {nullptr, 0}, {u"&Konec", 32770}}}});
 }
 
-class MetaviewWindow : public ::testing::Test {
+class MetaviewWindow : public program_test::ModuleWindow<Aplikace> {
  protected:
   void SetUp() override {
-    Gdiplus::GdiplusStartupInput input;
-    ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
+    ASSERT_NO_FATAL_FAILURE(ModuleWindow::SetUp());
     ASSERT_NO_FATAL_FAILURE(program_test::write_solid_image(dir_.path("photo.png"), 320, 240, kRed, u"image/png"));
-    ASSERT_EQ(app_.PreMessageLoop(SW_SHOWNORMAL), S_OK);
-    hwnd_ = app_.m_hWnd;
     list_ = GetDlgItem(hwnd_, 1);
     ASSERT_NE(list_, nullptr);
-    settle();
-  }
-  void TearDown() override {
-    if (IsWindow(hwnd_)) {
-      PostMessageW(hwnd_, WM_CLOSE, 0, 0);
-      app_.RunMessageLoop();
-    }
-    if (!ended_) app_.PostMessageLoop();
-    Gdiplus::GdiplusShutdown(token_);
-  }
-  void settle() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
   }
   void open(const std::string& name) {
     platform::headless_backend()->queue_answer(
@@ -87,11 +69,7 @@ class MetaviewWindow : public ::testing::Test {
   }
 
   program_test::TempDir dir_;
-  ULONG_PTR token_ = 0;
-  Aplikace app_;
-  HWND hwnd_ = nullptr;
   HWND list_ = nullptr;
-  bool ended_ = false;
 };
 
 TEST_F(MetaviewWindow, ListHasTwoHeadedColumnsAlongTheBottomOfTheClientArea) {
@@ -159,8 +137,7 @@ TEST_F(MetaviewWindow, ClosingTheWindowReleasesTheImageBeforeGdiplusGoesDown) {
   EXPECT_EQ(app_.PostMessageLoop(), S_OK);
   ended_ = true;
   EXPECT_EQ(app_.m_obrazek, nullptr);
-  Gdiplus::GdiplusShutdown(token_);
-  token_ = 0;
+  end_gdiplus();
   EXPECT_EQ(platform::gdiplus_leaked_at_last_shutdown(), 0u);
 }
 

@@ -7,6 +7,7 @@
 #include "../aplikace.h"
 #include "backend/backend.h"
 #include "backend/headless/headless_backend.h"
+#include "module_window.h"
 #include "pictures.h"
 #include "resource_checks.h"
 #include "temp_dir.h"
@@ -41,11 +42,10 @@ TEST(ViewerResources, ClassRecordAndResourcesAreTheProgramsOwn) {
 }
 
 // One started viewer per test, with fixture images in a temporary folder.
-class ViewerWindow : public ::testing::Test {
+class ViewerWindow : public program_test::ModuleWindow<Aplikace> {
  protected:
   void SetUp() override {
-    Gdiplus::GdiplusStartupInput input;
-    ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
+    ASSERT_NO_FATAL_FAILURE(ModuleWindow::SetUp());
     program_test::write_solid_image(dir_.path("small.png"), 401, 301, kRed);
     program_test::write_solid_image(dir_.path("wide.png"), 1000, 300, kBlue);
     program_test::write_solid_image(dir_.path("exact.png"), 784, 542, kBlue);
@@ -53,32 +53,11 @@ class ViewerWindow : public ::testing::Test {
     ASSERT_NE(text, nullptr);
     std::fputs("not an image\n", text);
     std::fclose(text);
-    ASSERT_EQ(app_.PreMessageLoop(SW_SHOWNORMAL), S_OK);
-    hwnd_ = app_.m_hWnd;
-    ASSERT_TRUE(IsWindow(hwnd_));
-    settle();  // the first paint
     RECT client;
     GetClientRect(hwnd_, &client);
     // The headless screen's metrics: 800 x 600 outer, sizing frame, caption, menu bar.
     ASSERT_EQ(client.right, 784);
     ASSERT_EQ(client.bottom, 542);
-  }
-  void TearDown() override {
-    if (IsWindow(hwnd_)) {
-      PostMessageW(hwnd_, WM_CLOSE, 0, 0);
-      app_.RunMessageLoop();
-    }
-    if (!ended_) app_.PostMessageLoop();
-    Gdiplus::GdiplusShutdown(token_);
-  }
-
-  // Runs the queue until nothing is left (posted drops, paints).
-  void settle() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
   }
   void drop(const std::vector<std::string>& names) {
     std::vector<std::u16string> paths;
@@ -86,22 +65,11 @@ class ViewerWindow : public ::testing::Test {
     platform::input::drop_files(hwnd_, POINT{10, 10}, paths);
     settle();
   }
-  // What the window shows at client (x, y), as 0xRRGGBB.
-  uint32_t shown(int x, int y) {
-    HDC dc = GetDC(hwnd_);
-    COLORREF c = GetPixel(dc, x, y);
-    ReleaseDC(hwnd_, dc);
-    return (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
-  }
   uint32_t wood(int x, int y) { return wood_.pixel(x % 128, y % 128); }
   std::u16string path() const { return app_.m_cesta; }
 
   program_test::TempDir dir_;
   Picture wood_ = program_test::embedded_png("wood.png");
-  ULONG_PTR token_ = 0;
-  Aplikace app_;
-  HWND hwnd_ = nullptr;
-  bool ended_ = false;
 };
 
 TEST_F(ViewerWindow, StartsWithTheBareTextureTiledFromTheCorner) {
@@ -215,8 +183,7 @@ TEST_F(ViewerWindow, ClosingTheWindowReleasesTheImageBeforeGdiplusGoesDown) {
   EXPECT_EQ(app_.PostMessageLoop(), S_OK);
   ended_ = true;
   EXPECT_EQ(app_.m_pozadi, nullptr);
-  Gdiplus::GdiplusShutdown(token_);
-  token_ = 0;
+  end_gdiplus();
   EXPECT_EQ(platform::gdiplus_leaked_at_last_shutdown(), 0u);
 }
 
