@@ -4,6 +4,7 @@
 #include <platform/shell.h>
 
 #include "dlg_hlavni.h"
+#include "frame/startup.h"
 
 namespace {
 constexpr UINT kIdIkony = 1;
@@ -65,10 +66,7 @@ void Aplikace::Selhalo() {
 
 HRESULT Aplikace::PreMessageLoop(int /*show*/) {
   Lock();
-  INITCOMMONCONTROLSEX icc = {sizeof(INITCOMMONCONTROLSEX),
-                              ICC_WIN95_CLASSES | ICC_USEREX_CLASSES | ICC_COOL_CLASSES |
-                                  ICC_INTERNET_CLASSES | ICC_NATIVEFNTCTL_CLASS};
-  if (!InitCommonControlsEx(&icc)) return E_FAIL;
+  if (!frame::init_common_controls()) return E_FAIL;
   m_titulek.LoadString(IDS_TITULEK);  // a missing title stays empty
   RECT rect = {0, 0, 0, 0};
   if (!Create(nullptr, rect, m_titulek, WS_POPUP, WS_EX_TOOLWINDOW)) return E_FAIL;

@@ -4,15 +4,11 @@
 
 #include <platform/gdiplus.h>
 
+#include "frame/startup.h"
 #include "listing.h"
 
 LRESULT DlgHlavni::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&) {
-  HICON ikona = LoadIconW(_AtlBaseModule.GetResourceInstance(), MAKEINTRESOURCEW(IDI_IKONA));
-  SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(ikona));
-  SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(ikona));
-  CString titulek;
-  titulek.LoadString(IDS_TITULEK);
-  SetWindowTextW(m_hWnd, titulek);
+  frame::label_dialog(m_hWnd, IDI_IKONA, IDS_TITULEK);
   VypisKodeky();
   return TRUE;
 }

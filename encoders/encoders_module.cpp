@@ -7,14 +7,12 @@
 
 HRESULT CEncodersModule::PreMessageLoop(int /*show*/) {
   Lock();
-  if (!frame::init_common_controls()) return E_FAIL;
-  if (!frame::start_gdiplus(&m_gdiplusToken)) return E_FAIL;
+  if (!frame::start_program(&m_gdiplusToken)) return E_FAIL;
   {
     DlgHlavni dialog;
     dialog.DoModal(::GetActiveWindow());
   }
-  Gdiplus::GdiplusShutdown(m_gdiplusToken);
-  m_gdiplusToken = 0;
+  frame::stop_gdiplus(m_gdiplusToken);
   return S_FALSE;
 }
 

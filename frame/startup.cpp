@@ -23,6 +23,8 @@ void stop_gdiplus(ULONG_PTR& token) {
   token = 0;
 }
 
+bool start_program(ULONG_PTR* gdiplus_token) { return init_common_controls() && start_gdiplus(gdiplus_token); }
+
 bool start_program(UINT title_id, CString& title, ULONG_PTR* gdiplus_token) {
   if (!init_common_controls()) return false;
   title.LoadString(title_id);
@@ -40,6 +42,19 @@ void destroy_icons(HICON& large, HICON& small) {
   if (large) DestroyIcon(large);
   if (small) DestroyIcon(small);
   large = small = nullptr;
+}
+
+void set_window_icons(HWND window, HICON large, HICON small) {
+  SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large));
+  SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+}
+
+void label_dialog(HWND dialog, UINT icon_id, UINT title_id) {
+  HICON icon = LoadIconW(_AtlBaseModule.GetResourceInstance(), MAKEINTRESOURCEW(icon_id));
+  set_window_icons(dialog, icon, icon);
+  CString title;
+  title.LoadString(title_id);
+  SetWindowTextW(dialog, title);
 }
 
 HBRUSH load_pattern_brush(UINT bitmap_id) {

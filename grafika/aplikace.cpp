@@ -16,10 +16,7 @@ HRESULT Aplikace::PreMessageLoop(int /*show*/) {
   if (!frame::start_gdiplus(&m_gdiplusToken)) return E_FAIL;
   // A window that cannot be created ends start-up, as in the other
   // programs, rather than leaving a loop without a window.
-  RECT rect = {0, 0, 500, 600};
-  if (!okno.Create(nullptr, rect, m_titulek, WS_OVERLAPPEDWINDOW)) return E_HANDLE;
-  okno.CenterWindow();
-  okno.ShowWindow(SW_SHOW);
+  if (!frame::show_main_window(okno, 500, 600, m_titulek, WS_OVERLAPPEDWINDOW)) return E_HANDLE;
   return S_OK;
 }
 

@@ -41,10 +41,7 @@ CWndClassInfo& Aplikace::GetWndClassInfo() {
 HRESULT Aplikace::PreMessageLoop(int /*show*/) {
   Lock();
   if (!frame::start_program(IDS_TITULEK, m_titulek, &m_gdiplusToken)) return E_FAIL;
-  RECT rect = {0, 0, 540, 600};
-  if (!Create(nullptr, rect, m_titulek, WS_OVERLAPPEDWINDOW)) return E_FAIL;
-  CenterWindow();
-  ShowWindow(SW_SHOW);
+  if (!frame::show_main_window(*this, 540, 600, m_titulek, WS_OVERLAPPEDWINDOW)) return E_FAIL;
   return S_OK;
 }
 

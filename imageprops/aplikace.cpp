@@ -11,12 +11,11 @@
 
 HRESULT Aplikace::PreMessageLoop(int /*show*/) {
   Lock();
-  if (!frame::init_common_controls()) return E_FAIL;
   ULONG_PTR token = 0;
-  if (!frame::start_gdiplus(&token)) return E_FAIL;
+  if (!frame::start_program(&token)) return E_FAIL;
   DoModal(::GetActiveWindow());
   m_obrazek.reset();
-  Gdiplus::GdiplusShutdown(token);
+  frame::stop_gdiplus(token);
   return S_FALSE;
 }
 
@@ -49,13 +48,8 @@ LRESULT Aplikace::OnDrawItem(UINT, WPARAM wparam, LPARAM lparam, BOOL& handled) 
 }
 
 LRESULT Aplikace::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&) {
-  CString titulek;
-  titulek.LoadString(IDS_TITULEK);
-  SetWindowTextW(m_hWnd, titulek);
+  frame::label_dialog(m_hWnd, IDI_IKONA, IDS_TITULEK);
   m_cesta[0] = 0;
-  HICON ikona = LoadIconW(_AtlBaseModule.GetResourceInstance(), MAKEINTRESOURCEW(IDI_IKONA));
-  SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(ikona));
-  SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(ikona));
   return TRUE;
 }
 

@@ -28,8 +28,7 @@ HRESULT Aplikace::PostMessageLoop() {
 
 LRESULT Aplikace::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&) {
   SetWindowTextW(m_hWnd, m_titulek);
-  SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_velkaIkona));
-  SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_malaIkona));
+  frame::set_window_icons(m_hWnd, m_velkaIkona, m_malaIkona);
   return TRUE;
 }
 

@@ -18,10 +18,7 @@ CWndClassInfo& Aplikace::GetWndClassInfo() {
 HRESULT Aplikace::PreMessageLoop(int /*show*/) {
   Lock();
   if (!frame::start_program(IDS_TITULEK, m_titulek, &m_gdiplusToken)) return E_FAIL;
-  RECT rect = {0, 0, 800, 600};
-  if (!Create(nullptr, rect, m_titulek, WS_OVERLAPPEDWINDOW)) return E_HANDLE;
-  CenterWindow();
-  ShowWindow(SW_SHOW);
+  if (!frame::show_main_window(*this, 800, 600, m_titulek, WS_OVERLAPPEDWINDOW)) return E_HANDLE;
   return S_OK;
 }
 

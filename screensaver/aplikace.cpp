@@ -19,8 +19,7 @@ HRESULT Aplikace::PreMessageLoop(int /*show*/) {
   // A running full-screen screen saver is never started twice.
   if (FindWindowW(kTridaHlavni, nullptr)) return S_FALSE;
   Lock();
-  if (!frame::init_common_controls()) return E_FAIL;
-  if (!frame::start_gdiplus(&m_gdiplusToken)) return E_FAIL;
+  if (!frame::start_program(&m_gdiplusToken)) return E_FAIL;
   if (!frame::load_icons(IDI_IKONA, &m_velkaIkona, &m_malaIkona)) return E_HANDLE;
   screensaver::ModeChoice mode = screensaver::choose_mode(m_argumenty);
   switch (mode.mode) {

@@ -13,11 +13,7 @@ CWndClassInfo& Aplikace::GetWndClassInfo() {
 HRESULT Aplikace::PreMessageLoop(int /*show*/) {
   Lock();
   if (!frame::start_program(IDS_TITULEK, m_titulek, &m_gdiplusToken)) return E_FAIL;
-  RECT rect = {0, 0, 800, 600};
-  if (!Create(nullptr, rect, m_titulek, WS_OVERLAPPEDWINDOW)) return E_FAIL;
-  CenterWindow();
-  // Always the normal state, whatever the shortcut asked for.
-  ShowWindow(SW_SHOW);
+  if (!frame::show_main_window(*this, 800, 600, m_titulek, WS_OVERLAPPEDWINDOW)) return E_FAIL;
   return S_OK;
 }
 

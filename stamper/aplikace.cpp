@@ -8,11 +8,10 @@
 
 HRESULT Aplikace::PreMessageLoop(int /*show*/) {
   Lock();
-  if (!frame::init_common_controls()) return E_FAIL;
   ULONG_PTR token = 0;
-  if (!frame::start_gdiplus(&token)) return E_FAIL;
+  if (!frame::start_program(&token)) return E_FAIL;
   DoModal(::GetActiveWindow());
-  Gdiplus::GdiplusShutdown(token);
+  frame::stop_gdiplus(token);
   return S_FALSE;
 }
 
@@ -22,12 +21,7 @@ HRESULT Aplikace::PostMessageLoop() {
 }
 
 LRESULT Aplikace::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&) {
-  HICON ikona = LoadIconW(_AtlBaseModule.GetModuleInstance(), MAKEINTRESOURCEW(IDI_IKONA));
-  SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(ikona));
-  SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(ikona));
-  CString titulek;
-  titulek.LoadString(IDS_TITULEK);
-  SetWindowTextW(m_hWnd, titulek);
+  frame::label_dialog(m_hWnd, IDI_IKONA, IDS_TITULEK);
   return TRUE;
 }
 

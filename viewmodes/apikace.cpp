@@ -10,10 +10,7 @@ OknoHlavni okno;
 HRESULT Apikace::PreMessageLoop(int /*show*/) {
   Lock();
   if (!frame::start_program(IDS_TITULEK, m_titulek, &m_gdiplusToken)) return E_FAIL;
-  RECT rect = {0, 0, 800, 600};
-  if (!okno.Create(nullptr, rect, m_titulek, WS_OVERLAPPEDWINDOW, 0)) return E_HANDLE;
-  okno.CenterWindow();
-  okno.ShowWindow(SW_SHOW);
+  if (!frame::show_main_window(okno, 800, 600, m_titulek, WS_OVERLAPPEDWINDOW)) return E_HANDLE;
   return S_OK;
 }
 

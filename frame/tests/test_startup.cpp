@@ -2,6 +2,9 @@
 // the icon pair and the texture brush, each present and missing.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include <platform/atl.h>
 #include <platform/gdi.h>
 #include <platform/resources.h>
 
@@ -43,6 +46,65 @@ TEST_F(Startup, ProgramStartLoadsTheTitleAndAGdiplusSessionThatStopForgets) {
   ASSERT_TRUE(frame::start_program(kMissing, none, &token));
   EXPECT_TRUE(none.IsEmpty());
   frame::stop_gdiplus(token);
+}
+
+TEST_F(Startup, ProgramStartWithoutTitleStartsGdiplus) {
+  ULONG_PTR token = 0;
+  ASSERT_TRUE(frame::start_program(&token));
+  EXPECT_NE(token, 0u);
+  frame::stop_gdiplus(token);
+}
+
+class Okno : public CWindowImpl<Okno> {
+ public:
+  BEGIN_MSG_MAP(Okno)
+  END_MSG_MAP()
+};
+
+TEST_F(Startup, MainWindowIsCreatedCentredAndShown) {
+  Okno okno;
+  ASSERT_TRUE(frame::show_main_window(okno, 300, 200, u"Okno", WS_OVERLAPPEDWINDOW));
+  EXPECT_TRUE(IsWindowVisible(okno.m_hWnd));
+  EXPECT_FALSE(IsIconic(okno.m_hWnd));
+  WCHAR text[16] = {};
+  GetWindowTextW(okno.m_hWnd, text, 16);
+  EXPECT_EQ(std::u16string(text), u"Okno");
+  RECT r{}, work{};
+  GetWindowRect(okno.m_hWnd, &r);
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  EXPECT_EQ(r.right - r.left, 300);
+  EXPECT_EQ(r.bottom - r.top, 200);
+  // Centred: equal margins, give or take the odd pixel.
+  EXPECT_LE(std::abs((r.left - work.left) - (work.right - r.right)), 1);
+  EXPECT_LE(std::abs((r.top - work.top) - (work.bottom - r.bottom)), 1);
+  okno.DestroyWindow();
+
+  // A window that cannot be created (a child without a parent) is reported.
+  Okno sirotek;
+  EXPECT_FALSE(frame::show_main_window(sirotek, 300, 200, u"", WS_CHILD));
+  EXPECT_EQ(sirotek.m_hWnd, nullptr);
+}
+
+TEST_F(Startup, DialogLabelSetsBothIconsAndTheCaption) {
+  Okno okno;
+  RECT rect = {0, 0, 10, 10};
+  HWND window = okno.Create(nullptr, rect, u"", WS_POPUP);
+  ASSERT_NE(window, nullptr);
+  frame::label_dialog(window, kIcon, kTitle);
+  const LRESULT large = SendMessageW(window, WM_GETICON, ICON_BIG, 0);
+  EXPECT_NE(large, 0);
+  EXPECT_EQ(SendMessageW(window, WM_GETICON, ICON_SMALL, 0), large);
+  WCHAR text[16] = {};
+  GetWindowTextW(window, text, 16);
+  EXPECT_EQ(std::u16string(text), u"Ukázka");
+
+  HICON a = nullptr, b = nullptr;
+  ASSERT_TRUE(frame::load_icons(kIcon, &a, &b));
+  frame::set_window_icons(window, a, b);
+  EXPECT_EQ(SendMessageW(window, WM_GETICON, ICON_BIG, 0), reinterpret_cast<LRESULT>(a));
+  EXPECT_EQ(SendMessageW(window, WM_GETICON, ICON_SMALL, 0), reinterpret_cast<LRESULT>(b));
+  DestroyWindow(window);
+  frame::destroy_icons(a, b);
 }
 
 TEST_F(Startup, IconsComeAtBothSizesOrNotAtAll) {
