@@ -6,17 +6,30 @@
 #include <vector>
 
 #include <platform/atl_com.h>
+#include <platform/atl_dispatch.h>
 #include <platform/shell_ext.h>
 
-// {6F1C2A4E-93B5-4D27-8E0A-3C5B7D19F2A6}
-inline constexpr CLSID CLSID_Slidemenu = {0x6F1C2A4E, 0x93B5, 0x4D27, {0x8E, 0x0A, 0x3C, 0x5B, 0x7D, 0x19, 0xF2, 0xA6}};
+#include "identifiers.h"
+
+// The handler's dual interface; it adds nothing to IDispatch.
+struct ISlidemenu : IDispatch {
+  static constexpr IID kIID = IID_ISlidemenu;
+
+ protected:
+  ~ISlidemenu() = default;
+};
 
 class Aplikace : public CComObjectRootEx<CComSingleThreadModel>,
                  public CComCoClass<Aplikace, &CLSID_Slidemenu>,
+                 public IDispatchImpl<ISlidemenu, &IID_ISlidemenu, &LIBID_SlidemenuLib, 1, 0>,
                  public IShellExtInit,
                  public IContextMenu {
  public:
+  DECLARE_REGISTRY_RESOURCEID(IDR_SLIDEMENU)
+
   BEGIN_COM_MAP(Aplikace)
+  COM_INTERFACE_ENTRY(ISlidemenu)
+  COM_INTERFACE_ENTRY(IDispatch)
   COM_INTERFACE_ENTRY(IShellExtInit)
   COM_INTERFACE_ENTRY(IContextMenu)
   END_COM_MAP()

@@ -1,7 +1,25 @@
 // The in-process server's module and its four exports.
 #include <platform/atl_com.h>
+#include <platform/typelib.h>
 
-class CSlidemenuModule : public CAtlDllModuleT<CSlidemenuModule> {};
+#include "identifiers.h"
+
+class CSlidemenuModule : public CAtlDllModuleT<CSlidemenuModule> {
+ public:
+  DECLARE_REGISTRY_APPID_RESOURCEID(IDR_SLIDEMENU_APPID, kSlidemenuAppId)
+
+  // The module's script, the class's script, then the type library.
+  HRESULT DllRegisterServer() {
+    HRESULT hr = CAtlDllModuleT::DllRegisterServer();
+    return FAILED(hr) ? hr : AtlRegisterTypeLib(_AtlBaseModule.GetModuleInstance(), nullptr);
+  }
+  // The class's script, the type library, then the module's script.
+  HRESULT DllUnregisterServer() {
+    HRESULT hr = platform::update_com_classes(false);
+    if (SUCCEEDED(hr)) hr = AtlUnRegisterTypeLib(_AtlBaseModule.GetModuleInstance(), nullptr);
+    return FAILED(hr) ? hr : UpdateRegistryAppId(FALSE);
+  }
+};
 
 namespace {
 CSlidemenuModule _AtlModule;
