@@ -13,11 +13,7 @@ using program_test::Picture;
 constexpr uint32_t kStripes[8] = {0x0000FF, 0xFF0000, 0x00FF00, 0xFFFF00, 0x00FFFF, 0xFF00FF, 0xFFFFFF, 0x000000};
 enum { kBlue, kRed, kGreen, kYellow, kCyan, kMagenta, kWhite, kBlack };
 
-bool near(uint32_t a, uint32_t b) {
-  for (int s = 0; s < 24; s += 8)
-    if (std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)) > 1) return false;
-  return true;
-}
+bool near(uint32_t a, uint32_t b) { return program_test::channel_difference(a, b) <= 1; }
 
 uint32_t blend100(uint32_t over, uint32_t under) {
   uint32_t out = 0;

@@ -52,11 +52,7 @@ bool read_rgba(const std::string& file, RgbaPicture* out) {
 }
 
 // Channels within `tolerance` of each other.
-bool near(uint32_t a, uint32_t b, int tolerance = 1) {
-  for (int s = 0; s < 24; s += 8)
-    if (std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)) > tolerance) return false;
-  return true;
-}
+bool near(uint32_t a, uint32_t b, int tolerance = 1) { return program_test::channel_difference(a, b) <= tolerance; }
 
 uint32_t blend(uint32_t over, uint32_t under, int alpha) {
   uint32_t out = 0;

@@ -12,6 +12,7 @@
 #include <platform/utf.h>
 
 #include "aplikace.h"
+#include "plain_window.h"
 
 // The module object the program's sources refer to (main.cpp defines it in
 // the program).
@@ -19,18 +20,7 @@ Aplikace aplikace;
 
 namespace {
 
-// A plain window of this process to stand for another program's window.
-HWND plain_window(int x, int y, int w, int h, DWORD style) {
-  // Another test of the process may have registered it already.
-  WNDCLASSEXW wc = {};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = DefWindowProcW;
-  wc.hInstance = _AtlBaseModule.GetModuleInstance();
-  wc.lpszClassName = u"CiziOkno";
-  RegisterClassExW(&wc);
-  return CreateWindowExW(0, u"CiziOkno", u"", style, x, y, w, h, nullptr, nullptr, _AtlBaseModule.GetModuleInstance(),
-                         nullptr);
-}
+using screensaver_test::plain_window;
 
 COLORREF pixel(HWND window, int x, int y) {
   HDC dc = GetDC(window);

@@ -12,23 +12,12 @@
 #include "saver/end_test.h"
 #include "saver/mode.h"
 #include "saver/photo_list.h"
+#include "plain_window.h"
 
 namespace {
 
-// A plain window of this process to stand for another program's window.
-HWND plain_window(int x, int y, int w, int h, DWORD style) {
-  // Another test of the process may have registered it already.
-  WNDCLASSEXW wc = {};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = DefWindowProcW;
-  wc.hInstance = _AtlBaseModule.GetModuleInstance();
-  wc.lpszClassName = u"CiziOkno";
-  RegisterClassExW(&wc);
-  return CreateWindowExW(0, u"CiziOkno", u"", style, x, y, w, h, nullptr, nullptr, _AtlBaseModule.GetModuleInstance(),
-                         nullptr);
-}
-
 using screensaver::Mode;
+using screensaver_test::plain_window;
 
 TEST(ScreensaverMode, WordsAreCutAtBlanksAndColonsAndLoseTheirSlashesThenHyphens) {
   struct Case {
