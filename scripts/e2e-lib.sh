@@ -157,14 +157,31 @@ e2e_click_control() {
 # e2e_start_window NAME TITLE PROGRAM [ARGS...]: e2e_start, then waits for
 # the program's window titled TITLE; sets PID and ID, and X Y WIDTH HEIGHT
 # to its client area once it has settled.
-e2e_start_window() {
-  local name=$1 title=$2
-  shift 2
+e2e_start_window() { e2e_start_painted "" "$@"; }
+
+# e2e_start_dialog NAME TITLE PROGRAM [ARGS...]: e2e_start_window for a
+# dialog program, once the dialog's face is painted.
+e2e_start_dialog() { e2e_start_painted "212 208 200" "$@"; }
+
+# e2e_start_painted "R G B" NAME TITLE PROGRAM [ARGS...]: e2e_start_window
+# once a pixel of that colour is on the screen (shown.png); "" waits for none.
+e2e_start_painted() {
+  local colour=$1 name=$2 title=$3
+  shift 3
   e2e_start "$name" "$@"
   PID=$E2E_PID
-  ID=$(e2e_wait_window "$title")
+  ID=$(e2e_wait_window "$title") || exit 1  # (it said why)
+  # shellcheck disable=SC2086  # the colour is three words
+  [ -z "$colour" ] || e2e_wait_colour shown $colour >/dev/null
   sleep 0.5
   e2e_geometry "$ID"
+}
+
+# e2e_exits_zero [WHAT]: the program PID ends within 5 s with exit code 0
+# (WHAT, if given, names what ended it in the failure).
+e2e_exits_zero() {
+  e2e_wait_exit "$PID" 5
+  [ "$E2E_CODE" = 0 ] || e2e_fail "${1:+$1: }exit code $E2E_CODE"
 }
 
 # e2e_finish NAME KEY: KEY sent to the window ID must end the program PID
@@ -172,10 +189,29 @@ e2e_start_window() {
 # then the test passes.
 e2e_finish() {
   xdotool windowactivate --sync "$ID" key "$2"
-  e2e_wait_exit "$PID" 5
-  [ "$E2E_CODE" = 0 ] || e2e_fail "exit code $E2E_CODE"
+  e2e_exits_zero
   e2e_no_gtk_warnings "$1"
   e2e_pass
+}
+
+# e2e_window_of PID: sets ID to a visible window of that process (a
+# full-screen program's window has no title to find it by).
+e2e_window_of() {
+  ID=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n1)
+  [ -n "$ID" ] || e2e_fail "no visible window of process $1"
+}
+
+# e2e_settings KEY LINE...: the settings the programs read, as the registry
+# file of the current user holds them: the demo key KEY with these value
+# lines ("interval"=dword:00000005, "slozka"="...").
+e2e_settings() {
+  local key=$1
+  shift
+  mkdir -p "$XDG_CONFIG_HOME/varneta"
+  {
+    printf 'Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Varneta\\Demo\\%s]\n' "$key"
+    printf '%s\n' "$@"
+  } >"$XDG_CONFIG_HOME/varneta/registry.reg"
 }
 
 # e2e_menu_item POPUP_X ITEM_Y: a click on the title of the menu bar's pop-up
@@ -200,7 +236,7 @@ e2e_choose_file() {
     started) at="80 135 300 83" ;;
     *) e2e_fail "e2e_choose_file: no place '$1'" ;;
   esac
-  chooser=$(e2e_wait_window "Otevřít")
+  chooser=$(e2e_wait_window "Otevřít") || exit 1
   sleep 1
   (
     e2e_geometry "$chooser"

@@ -52,8 +52,7 @@ kill -0 "$PID" 2>/dev/null || e2e_fail "closing the dialog ended the program"
 # "Konec", the last command: the icon goes and the program ends.
 menu_shot menu_again >/dev/null
 xdotool mousemove 80 155 click 1
-e2e_wait_exit "$PID" 5
-[ "$E2E_CODE" = 0 ] || e2e_fail "exit code $E2E_CODE"
+e2e_exits_zero Konec
 sleep 0.5
 shot=$(e2e_screenshot after)
 strip=$(e2e_count_colour "$shot" 0 0 24 24 64 64 64)

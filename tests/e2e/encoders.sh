@@ -2,12 +2,7 @@
 # listing's text in its edit field; Esc ends it with exit code 0.
 source "$PROJECT_SOURCE_DIR/scripts/e2e-lib.sh"
 
-e2e_start encoders "$E2E_BIN/encoders/encoders"
-PID=$E2E_PID
-ID=$(e2e_wait_window Encoders)
-e2e_wait_colour shown 255 255 255 >/dev/null  # the edit field
-sleep 0.5
-e2e_geometry "$ID"
+e2e_start_painted "255 255 255" encoders Encoders "$E2E_BIN/encoders/encoders"  # the edit field
 shot=$(e2e_screenshot listing)
 
 # Text in the field's upper part: a good share of it is not white.

@@ -3,12 +3,7 @@
 # "OK" (Enter on the default button) ends it with exit code 0.
 source "$PROJECT_SOURCE_DIR/scripts/e2e-lib.sh"
 
-e2e_start imageprops "$E2E_BIN/imageprops/imageprops"
-PID=$E2E_PID
-ID=$(e2e_wait_window Imageprops)
-e2e_wait_colour shown 212 208 200 >/dev/null  # the dialog's face
-sleep 0.5
-e2e_geometry "$ID"
+e2e_start_dialog imageprops Imageprops "$E2E_BIN/imageprops/imageprops"
 shot=$(e2e_screenshot empty)
 # The text lines at the top left: dark pixels on the face; the preview
 # below them holds no picture.

@@ -20,12 +20,7 @@ NAZEV=204 AUTOR=207 COPYRIGHT=208
 tag() { exiftool -s3 -charset exif=cp1250 "-EXIF:$1" "$photo"; }
 
 cd "$E2E_TMP/fotky" || e2e_fail "no temporary folder"
-e2e_start metaedit "$E2E_BIN/metaedit/metaedit"
-PID=$E2E_PID
-ID=$(e2e_wait_window Metaedit)
-e2e_wait_colour shown 212 208 200 >/dev/null  # the dialog's face
-sleep 0.5
-e2e_geometry "$ID"
+e2e_start_dialog metaedit Metaedit "$E2E_BIN/metaedit/metaedit"
 
 # "&Otevřít" by its access key; in the chooser, the folder it was started
 # in, whose one file is the photo.

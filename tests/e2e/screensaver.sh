@@ -13,9 +13,7 @@ convert -size 400x300 xc:'rgb(224,32,16)' -quality 100 "$photos/red.jpg"
 convert -size 400x300 xc:'rgb(32,160,64)' "$photos/green.png"
 
 settings() {
-  mkdir -p "$XDG_CONFIG_HOME/varneta"
-  printf 'Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Varneta\\Demo\\Screensaver]\n"barvaPozadi"=dword:003c2814\n"interval"=dword:00000005\n"slozka"="%s"\n' \
-    "$photos" >"$XDG_CONFIG_HOME/varneta/registry.reg"
+  e2e_settings Screensaver '"barvaPozadi"=dword:003c2814' '"interval"=dword:00000005' "\"slozka\"=\"$photos\""
 }
 
 # shown NAME: screenshots until the photograph is on the screen; prints the path.
@@ -38,11 +36,6 @@ running() {
   kill -0 "$PID" 2>/dev/null || e2e_fail "$1 ended the screen saver"
 }
 
-ends_with_zero() {
-  e2e_wait_exit "$PID" 5
-  [ "$E2E_CODE" = 0 ] || e2e_fail "$1: exit code $E2E_CODE"
-}
-
 settings
 xdotool mousemove 500 400
 sleep 0.2
@@ -58,17 +51,16 @@ running "a horizontal movement"
 xdotool mousemove 503 403
 running "a movement of 3 pixels"
 xdotool mousemove 510 410
-ends_with_zero "a diagonal movement"
+e2e_exits_zero "a diagonal movement"
 e2e_no_gtk_warnings screensaver_mouse
 
 e2e_start screensaver_key "$program" /S
 PID=$E2E_PID
 shown key >/dev/null
-ID=$(xdotool search --onlyvisible --pid "$PID" 2>/dev/null | head -n1)
-[ -n "$ID" ] || e2e_fail "no visible window of the screen saver"
+e2e_window_of "$PID"
 xdotool windowactivate --sync "$ID" 2>/dev/null
 xdotool key a
-ends_with_zero "a key"
+e2e_exits_zero "a key"
 e2e_no_gtk_warnings screensaver_key
 
 # The settings dialog: the stored folder in its box, replaced and stored.
@@ -82,7 +74,7 @@ xdotool windowactivate --sync "$ID" 2>/dev/null
 # no slashes on this keyboard map: a plain name).
 xdotool type --delay 30 jinde
 xdotool key Return
-ends_with_zero "OK in the settings dialog"
+e2e_exits_zero "OK in the settings dialog"
 grep -qx '"slozka"=hex(1):6a,00,69,00,6e,00,64,00,65,00,00,00' \
   "$XDG_CONFIG_HOME/varneta/registry.reg" ||
   e2e_fail "the folder was not stored: $(cat "$XDG_CONFIG_HOME/varneta/registry.reg")"

@@ -36,7 +36,6 @@ outside=$(e2e_count_colour "$shot" 0 0 1024 100 212 208 200)
 [ "$outside" = 0 ] || e2e_fail "the preview spills out of the panel"
 
 kill "$host_pid"
-e2e_wait_exit "$PID" 5
-[ "$E2E_CODE" = 0 ] || e2e_fail "exit code $E2E_CODE after the panel went away"
+e2e_exits_zero "the panel going away"
 e2e_no_gtk_warnings preview
 e2e_pass

@@ -9,18 +9,11 @@ mode=${1:-wm}
 program="$E2E_BIN/skeleton/skeleton"
 
 # start: runs the skeleton and sets ID and the client area X Y WIDTH HEIGHT.
-start() {
-  e2e_start "skeleton_$1" "$program"
-  PID=$E2E_PID
-  ID=$(e2e_wait_window Skeleton)
-  sleep 0.5
-  e2e_geometry "$ID"
-}
+start() { e2e_start_window "skeleton_$1" Skeleton "$program"; }
 
 # ends_with_zero NAME: the program ends by itself, with exit code 0.
 ends_with_zero() {
-  e2e_wait_exit "$PID" 5
-  [ "$E2E_CODE" = 0 ] || e2e_fail "$1: exit code $E2E_CODE"
+  e2e_exits_zero "$1"
   e2e_no_gtk_warnings "skeleton_$1"
 }
 

@@ -12,33 +12,14 @@ convert -size 1600x1200 xc:'rgb(32,160,64)' "$green"
 
 # settings INTERVAL: the background RGB(20, 40, 60) and the interval in seconds.
 settings() {
-  mkdir -p "$XDG_CONFIG_HOME/varneta"
-  printf 'Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Varneta\\Demo\\Slideshow]\n"barvaPozadi"=dword:003c2814\n"interval"=dword:%08x\n' \
-    "$1" >"$XDG_CONFIG_HOME/varneta/registry.reg"
-}
-
-# wait_for NAME R G B: screenshots until a pixel of that colour shows; prints the path.
-wait_for() {
-  local i shot
-  for ((i = 0; i < 50; i++)); do
-    shot=$(e2e_screenshot "$1")
-    [ "$(e2e_count_colour "$shot" 0 0 1024 768 "$2" "$3" "$4")" -gt 0 ] && { echo "$shot"; return 0; }
-    sleep 0.2
-  done
-  e2e_fail "$1: no rgb($2,$3,$4) on the screen"
-}
-
-# ends_with_zero WHAT: the program ends within 5 s with exit code 0.
-ends_with_zero() {
-  e2e_wait_exit "$PID" 5
-  [ "$E2E_CODE" = 0 ] || e2e_fail "$1: exit code $E2E_CODE"
+  e2e_settings Slideshow '"barvaPozadi"=dword:003c2814' "$(printf '"interval"=dword:%08x' "$1")"
 }
 
 # The first slide at once, centred on a screen of nothing but the background.
 settings 60
 e2e_start slideshow_esc "$program" "$red" "$green"
 PID=$E2E_PID
-shot=$(wait_for first 224 32 16)
+shot=$(e2e_wait_colour first 224 32 16)
 sleep 0.3
 shot=$(e2e_screenshot first)
 read -r w h x y <<<"$(e2e_find_colour "$shot" 224 32 16)"
@@ -47,13 +28,12 @@ bg=$(e2e_count_colour "$shot" 0 0 1024 768 20 40 60)
 [ "$bg" = $((1024 * 768 - 400 * 300)) ] || e2e_fail "only $bg pixels of the screen show the background"
 
 # Esc ends the show at once.
-ID=$(xdotool search --onlyvisible --pid "$PID" 2>/dev/null | head -n1)
-[ -n "$ID" ] || e2e_fail "no visible window of the slideshow"
+e2e_window_of "$PID"
 # (Without a window manager there is nothing to activate; the pointer is
 # over the window anyway.)
 xdotool windowactivate --sync "$ID" 2>/dev/null
 xdotool key Escape
-ends_with_zero Esc
+e2e_exits_zero Esc
 e2e_no_gtk_warnings slideshow_esc
 
 # Three seconds a slide: the larger image follows, scaled to the screen's
@@ -61,13 +41,13 @@ e2e_no_gtk_warnings slideshow_esc
 settings 3
 e2e_start slideshow_timer "$program" "$red" "$green"
 PID=$E2E_PID
-wait_for timer_first 224 32 16 >/dev/null
-shot=$(wait_for timer_second 32 160 64)
+e2e_wait_colour timer_first 224 32 16 >/dev/null
+shot=$(e2e_wait_colour timer_second 32 160 64)
 sleep 0.3
 shot=$(e2e_screenshot timer_second)
 n=$(e2e_count_colour "$shot" 0 0 1024 768 32 160 64)
 [ "$n" = $((1024 * 768)) ] || e2e_fail "the second image covers $n pixels, not the whole screen"
-ends_with_zero "the end of the show"
+e2e_exits_zero "the end of the show"
 e2e_no_gtk_warnings slideshow_timer
 
 # The settings dialog on a first start.
@@ -84,7 +64,7 @@ swatch=$(e2e_count_colour "$shot" "$X" "$Y" "$WIDTH" "$HEIGHT" 58 110 165)
 xdotool windowactivate --sync "$ID" 2>/dev/null
 xdotool type --delay 30 12
 xdotool key Return
-ends_with_zero "OK in the settings dialog"
+e2e_exits_zero "OK in the settings dialog"
 grep -qx '"interval"=dword:0000000c' "$XDG_CONFIG_HOME/varneta/registry.reg" ||
   e2e_fail "interval 12 was not stored: $(cat "$XDG_CONFIG_HOME/varneta/registry.reg")"
 e2e_no_gtk_warnings slideshow_settings

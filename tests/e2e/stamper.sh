@@ -24,12 +24,7 @@ close_box() {
   e2e_fail "the box '$1' did not close"
 }
 
-e2e_start stamper "$E2E_BIN/stamper/stamper"
-PID=$E2E_PID
-ID=$(e2e_wait_window Stamper)
-e2e_wait_colour shown 212 208 200 >/dev/null  # the dialog's face
-sleep 0.5
-e2e_geometry "$ID"
+e2e_start_dialog stamper Stamper "$E2E_BIN/stamper/stamper"
 
 # An empty field: the error box, and nothing written anywhere.
 e2e_click_control stamper $ZPRACOVAT
@@ -72,7 +67,6 @@ xdotool windowactivate --sync "$box" key Return
 sleep 0.5
 
 e2e_click_control stamper $ZAVRIT
-e2e_wait_exit "$PID" 5
-[ "$E2E_CODE" = 0 ] || e2e_fail "exit code $E2E_CODE"
+e2e_exits_zero Zavřít
 e2e_no_gtk_warnings stamper
 e2e_pass
