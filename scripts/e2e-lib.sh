@@ -229,7 +229,7 @@ e2e_menu_item() {
 # folder) or started (the folder the program was started in, below Desktop).
 # The folder as shown is chooser.png; X Y WIDTH HEIGHT are kept.
 e2e_choose_file() {
-  local chooser at i
+  local chooser at
   # Where the place and then the first file lie in the chooser.
   case "$1" in
     home) at="40 60 250 85" ;;
@@ -246,17 +246,14 @@ e2e_choose_file() {
     e2e_screenshot chooser >/dev/null
     xdotool mousemove $((X + fx)) $((Y + fy)) click --repeat 2 --delay 80 1
   )
-  for ((i = 0; i < 50; i++)); do
-    xdotool search --onlyvisible --name '^Otevřít$' >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  e2e_fail "the chooser did not close after the double click on a file"
+  e2e_wait_gone "Otevřít"
 }
 
 # e2e_save_as NAME FILE: in the desktop's "Uložit jako" chooser (waited for),
 # NAME typed over the name it proposes (the chooser as it was is
 # save_chooser.png), then Enter; waits (up to 5 s) until the program has
-# written FILE, and fails when it has not.
+# written FILE, and fails when it has not; returns once the chooser has
+# closed.
 e2e_save_as() {
   local i
   e2e_wait_window "Uložit jako" >/dev/null
@@ -269,6 +266,18 @@ e2e_save_as() {
   for ((i = 0; i < 25; i++)); do [ -s "$2" ] && break; sleep 0.2; done
   sleep 0.2
   [ -f "$2" ] || e2e_fail "nothing was saved as $2"
+  e2e_wait_gone "Uložit jako"
+}
+
+# e2e_wait_gone TITLE: waits (up to 5 s) until no visible window has that
+# title; fails when one still has.
+e2e_wait_gone() {
+  local i
+  for ((i = 0; i < 50; i++)); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  e2e_fail "the window '$1' did not close"
 }
 
 # e2e_shot_until NAME TEST [ARGS...]: screenshots NAME.png (for up to 5 s)

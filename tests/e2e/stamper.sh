@@ -17,11 +17,7 @@ close_box() {
   sleep 0.3
   e2e_screenshot "box_$2" >/dev/null
   xdotool windowactivate --sync "$box" key Return
-  for ((i = 0; i < 50; i++)); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  e2e_fail "the box '$1' did not close"
+  e2e_wait_gone "$1"
 }
 
 e2e_start_dialog stamper Stamper "$E2E_BIN/stamper/stamper"
