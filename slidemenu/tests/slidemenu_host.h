@@ -16,38 +16,27 @@
 
 #include <platform/shell_ext.h>
 
+#include "host/selection.h"
+
 // {6F1C2A4E-93B5-4D27-8E0A-3C5B7D19F2A6}
 inline constexpr CLSID kSlidemenuClsid = {0x6F1C2A4E, 0x93B5, 0x4D27, {0x8E, 0x0A, 0x3C, 0x5B, 0x7D, 0x19, 0xF2, 0xA6}};
 
-// A selection as the shell hands it over: CF_HDROP only, or nothing at all.
-class DropDataObject final : public IDataObject {
+// A selection as the shell hands it over, or a data object without it; it
+// also checks that the handler asks for the format as a shell's handler does.
+class DropDataObject final : public Selection {
  public:
   explicit DropDataObject(std::vector<std::u16string> paths, bool refuse = false)
-      : paths_(std::move(paths)), refuse_(refuse) {}
-  STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
-    if (iid == IID_IUnknown || iid == IID_IDataObject) {
-      *out = static_cast<IDataObject*>(this);
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  STDMETHOD_(ULONG, AddRef)() override { return 1; }
-  STDMETHOD_(ULONG, Release)() override { return 1; }
+      : Selection(std::move(paths)), refuse_(refuse) {}
   STDMETHOD(GetData)(FORMATETC* f, STGMEDIUM* m) override {
     ++requests;
     if (refuse_ || f->cfFormat != CF_HDROP || f->tymed != TYMED_HGLOBAL || f->dwAspect != DVASPECT_CONTENT ||
         f->lindex != -1 || f->ptd)
       return DV_E_FORMATETC;
-    m->tymed = TYMED_HGLOBAL;
-    m->hGlobal = reinterpret_cast<HGLOBAL>(platform::create_drop_handle(paths_));
-    m->pUnkForRelease = nullptr;
-    return S_OK;
+    return Selection::GetData(f, m);
   }
   int requests = 0;
 
  private:
-  std::vector<std::u16string> paths_;
   bool refuse_;
 };
 
