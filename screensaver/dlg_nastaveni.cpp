@@ -3,16 +3,13 @@
 #include <vector>
 
 #include "aplikace.h"
+#include "frame/dialog_fields.h"
 #include "frame/image_files.h"
 #include "show/colour_choice.h"
+#include "show/settings_dialog.h"
 
 LRESULT DlgNastaveni::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&) {
-  SetIcon(aplikace.m_velkaIkona, TRUE);
-  SetIcon(aplikace.m_malaIkona, FALSE);
-  CString titulek;
-  titulek.LoadString(IDS_TITULEK);
-  titulek += u" - Nastavení";
-  SetWindowText(titulek);
+  slideshow::label_settings_dialog(m_hWnd, IDS_TITULEK, aplikace.m_velkaIkona, aplikace.m_malaIkona);
   SetDlgItemText(IDC_SLOZKA, aplikace.m_slozka);
   SetDlgItemInt(IDC_INTERVAL, aplikace.m_interval, TRUE);
   return TRUE;
@@ -23,9 +20,7 @@ LRESULT DlgNastaveni::OnOK(WORD, WORD, HWND, BOOL&) {
   std::vector<WCHAR> text(static_cast<size_t>(::GetWindowTextLengthW(slozka)) + 1, 0);
   ::GetWindowTextW(slozka, text.data(), static_cast<int>(text.size()));
   aplikace.m_slozka = text.data();
-  BOOL platne = FALSE;
-  UINT interval = GetDlgItemInt(IDC_INTERVAL, &platne, FALSE);
-  if (platne && interval >= 1 && interval <= 999) aplikace.m_interval = interval;
+  frame::read_number_in_range(m_hWnd, IDC_INTERVAL, 1, 999, &aplikace.m_interval);
   try {
     aplikace.UlozNastaveni();
   } catch (const CAtlException& e) {

@@ -1,25 +1,20 @@
 #include "dlg_nastaveni.h"
 
 #include "aplikace.h"
+#include "frame/dialog_fields.h"
 #include "show/colour_choice.h"
 #include "show/fatal_error.h"
+#include "show/settings_dialog.h"
 
 LRESULT DlgNastaveni::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&) {
-  SetIcon(aplikace.m_velkaIkona, TRUE);
-  SetIcon(aplikace.m_malaIkona, FALSE);
-  CString titulek;
-  titulek.LoadString(IDS_TITULEK);
-  titulek += u" - Nastavení";
-  SetWindowText(titulek);
+  slideshow::label_settings_dialog(m_hWnd, IDS_TITULEK, aplikace.m_velkaIkona, aplikace.m_malaIkona);
   SetDlgItemInt(IDC_INTERVAL, aplikace.m_interval, TRUE);
   if (aplikace.m_opakovat) CheckDlgButton(IDC_OPAKOVAT, BST_CHECKED);
   return TRUE;
 }
 
 LRESULT DlgNastaveni::OnOK(WORD, WORD, HWND, BOOL&) {
-  BOOL platne = FALSE;
-  UINT interval = GetDlgItemInt(IDC_INTERVAL, &platne, FALSE);
-  if (platne && interval >= 1 && interval <= 999) aplikace.m_interval = interval;
+  frame::read_number_in_range(m_hWnd, IDC_INTERVAL, 1, 999, &aplikace.m_interval);
   aplikace.m_opakovat = IsDlgButtonChecked(IDC_OPAKOVAT) == BST_CHECKED ? 1 : 0;
   try {
     aplikace.UlozNastaveni();
