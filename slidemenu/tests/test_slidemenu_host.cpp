@@ -145,3 +145,19 @@ TEST_F(SlidemenuHost, UnknownClassAndMissingSlideshowAreFailures) {
   handler->Release();
   init->Release();
 }
+
+TEST_F(SlidemenuHost, ASelectionBeyondTheSystemsLimitStartsNothingAndSaysSo) {
+  IShellExtInit* init = create<IShellExtInit>();
+  ASSERT_NE(init, nullptr);
+  // 40,000 paths of 250 characters: far more than a process may be given.
+  const std::u16string name = u"/tmp/" + std::u16string(240, u'x') + u".jpg";
+  DropDataObject data(std::vector<std::u16string>(40000, name));
+  ASSERT_EQ(init->Initialize(nullptr, &data, nullptr), S_OK);
+  IContextMenu* handler = nullptr;
+  ASSERT_EQ(init->QueryInterface(IID_IContextMenu, reinterpret_cast<void**>(&handler)), S_OK);
+  CMINVOKECOMMANDINFO info = invocation(nullptr);
+  EXPECT_TRUE(FAILED(handler->InvokeCommand(&info)));
+  EXPECT_TRUE(runs(0).empty());
+  handler->Release();
+  init->Release();
+}
