@@ -215,11 +215,20 @@ e2e_settings() {
 }
 
 # e2e_menu_item POPUP_X ITEM_Y: a click on the title of the menu bar's pop-up
-# at POPUP_X, then on its item at ITEM_Y (client coordinates of the window at
-# X Y, whose top row is the menu bar).
+# at POPUP_X, then, once the pop-up is on the screen, on its item at ITEM_Y
+# (client coordinates of the window at X Y of the program PID, whose top row
+# is the menu bar).
 e2e_menu_item() {
+  local shown i
+  shown=$(xdotool search --onlyvisible --pid "$PID" 2>/dev/null | wc -l)
   xdotool mousemove $((X + $1)) $((Y + 12)) click 1
-  sleep 0.4
+  # The pop-up is one more visible window of the program.
+  for ((i = 0; i < 50; i++)); do
+    (($(xdotool search --onlyvisible --pid "$PID" 2>/dev/null | wc -l) > shown)) && break
+    sleep 0.1
+  done
+  ((i < 50)) || e2e_fail "the menu at x $1 did not open"
+  sleep 0.3
   xdotool mousemove $((X + $1 + 20)) $((Y + $2)) click 1
 }
 
