@@ -55,12 +55,6 @@ void Aplikace::OznacitBarvu(COLORREF barva, bool ponechat) {
     Prekreslit();
 }
 
-LRESULT Aplikace::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled) {
-  PostQuitMessage(0);
-  handled = FALSE;
-  return 0;
-}
-
 LRESULT Aplikace::OnPaint(UINT, WPARAM, LPARAM, BOOL& handled) {
   if (!m_vzorek) {
     handled = FALSE;
@@ -74,11 +68,6 @@ LRESULT Aplikace::OnPaint(UINT, WPARAM, LPARAM, BOOL& handled) {
     graphics.DrawCachedBitmap(&cached, 0, 0);
   }
   EndPaint(&ps);
-  return 0;
-}
-
-LRESULT Aplikace::OnKonec(WORD, WORD, HWND, BOOL&) {
-  PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
   return 0;
 }
 

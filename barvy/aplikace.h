@@ -8,9 +8,12 @@
 #include <platform/atl.h>
 #include <platform/gdiplus.h>
 
+#include "frame/main_window.h"
 #include "resource_ids.h"
 
-class Aplikace : public CAtlExeModuleT<Aplikace>, public CWindowImpl<Aplikace> {
+class Aplikace : public CAtlExeModuleT<Aplikace>,
+                 public CWindowImpl<Aplikace>,
+                 public frame::MainWindowHandlers<Aplikace> {
  public:
   CString m_titulek;
   ULONG_PTR m_gdiplusToken = 0;
@@ -38,11 +41,9 @@ class Aplikace : public CAtlExeModuleT<Aplikace>, public CWindowImpl<Aplikace> {
   // as they were with `ponechat`) and repaints; nothing without a sample.
   void OznacitBarvu(COLORREF barva, bool ponechat);
 
-  LRESULT OnDestroy(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
   // The sample at natural size from the top-left corner over the erased
   // texture; the default procedure without a sample.
   LRESULT OnPaint(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
-  LRESULT OnKonec(WORD code, WORD id, HWND control, BOOL& handled);
   // "Základní barvy": eight stripes of the basic colours.
   LRESULT OnZakladni(WORD code, WORD id, HWND control, BOOL& handled);
   // "Barevný přechod": black to white from left to right.

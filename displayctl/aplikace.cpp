@@ -99,12 +99,6 @@ LRESULT Aplikace::OnClose(UINT, WPARAM, LPARAM, BOOL& handled) {
   return 0;
 }
 
-LRESULT Aplikace::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled) {
-  PostQuitMessage(0);
-  handled = FALSE;
-  return 0;
-}
-
 LRESULT Aplikace::OnSysCommand(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled) {
   if (wparam != SC_MINIMIZE) {
     handled = FALSE;
@@ -141,11 +135,6 @@ LRESULT Aplikace::OnIkona(UINT, WPARAM wparam, LPARAM lparam, BOOL&) {
     zobrazeno = false;
   }
   if (!zobrazeno) PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
-  return 0;
-}
-
-LRESULT Aplikace::OnKonec(WORD, WORD, HWND, BOOL&) {
-  PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
   return 0;
 }
 

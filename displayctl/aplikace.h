@@ -5,6 +5,7 @@
 #include <platform/atl.h>
 #include <platform/shell.h>
 
+#include "frame/main_window.h"
 #include "resource_ids.h"
 
 class DlgHlavni;
@@ -16,7 +17,9 @@ class DlgHlavni;
 // current switches.
 void OznacMenu(HMENU menu, bool sporicPovolen, bool uspornyPovolen);
 
-class Aplikace : public CAtlExeModuleT<Aplikace>, public CWindowImpl<Aplikace> {
+class Aplikace : public CAtlExeModuleT<Aplikace>,
+                 public CWindowImpl<Aplikace>,
+                 public frame::MainWindowHandlers<Aplikace> {
  public:
   CString m_titulek;
   // The open display-mode dialog; null while none is open.
@@ -50,12 +53,10 @@ class Aplikace : public CAtlExeModuleT<Aplikace>, public CWindowImpl<Aplikace> {
 
   // Removes the icon first, then the default procedure destroys the window.
   LRESULT OnClose(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
-  LRESULT OnDestroy(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
   // Minimising also hides the window.
   LRESULT OnSysCommand(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
   // A released mouse button over the icon opens its menu.
   LRESULT OnIkona(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
-  LRESULT OnKonec(WORD code, WORD id, HWND control, BOOL& handled);
   LRESULT OnSpustitSporic(WORD code, WORD id, HWND control, BOOL& handled);
   LRESULT OnPovolitSporic(WORD code, WORD id, HWND control, BOOL& handled);
   LRESULT OnUspornyRezim(WORD code, WORD id, HWND control, BOOL& handled);

@@ -11,12 +11,6 @@ CWndClassInfo& OknoHlavni::GetWndClassInfo() {
   return wc;
 }
 
-LRESULT OknoHlavni::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled) {
-  PostQuitMessage(0);
-  handled = FALSE;
-  return 0;
-}
-
 LRESULT OknoHlavni::OnPaint(UINT, WPARAM, LPARAM, BOOL&) {
   RECT client;
   GetClientRect(&client);
@@ -36,11 +30,6 @@ LRESULT OknoHlavni::OnPaint(UINT, WPARAM, LPARAM, BOOL&) {
       break;
   }
   EndPaint(&ps);
-  return 0;
-}
-
-LRESULT OknoHlavni::OnKonec(WORD, WORD, HWND, BOOL&) {
-  PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
   return 0;
 }
 

@@ -3,9 +3,10 @@
 
 #include <platform/atl.h>
 
+#include "frame/main_window.h"
 #include "resource_ids.h"
 
-class OknoHlavni : public CWindowImpl<OknoHlavni> {
+class OknoHlavni : public CWindowImpl<OknoHlavni>, public frame::MainWindowHandlers<OknoHlavni> {
  public:
   // 0 lines, 1 areas, 2 text.
   int m_scena = 0;
@@ -21,12 +22,9 @@ class OknoHlavni : public CWindowImpl<OknoHlavni> {
     COMMAND_ID_HANDLER(ID_TEXT, OnScena)
   END_MSG_MAP()
 
-  // Ends the loop; the default procedure still sees the message.
-  LRESULT OnDestroy(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
   // Draws the chosen scene over the class brush's erase; nothing for a
   // scene number out of range.
   LRESULT OnPaint(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
-  LRESULT OnKonec(WORD code, WORD id, HWND control, BOOL& handled);
   // "Čáry", "Plochy", "Text": store the scene and repaint at once.
   LRESULT OnScena(WORD code, WORD id, HWND control, BOOL& handled);
 };

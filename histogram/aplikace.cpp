@@ -85,12 +85,6 @@ void Aplikace::PrevedNaSedou(bool vazeny) {
     Prekreslit();
 }
 
-LRESULT Aplikace::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled) {
-  PostQuitMessage(0);
-  handled = FALSE;
-  return 0;
-}
-
 LRESULT Aplikace::OnPaint(UINT, WPARAM, LPARAM, BOOL& handled) {
   if (!m_obrazek) {
     handled = FALSE;
@@ -131,11 +125,6 @@ LRESULT Aplikace::OnGetMinMaxInfo(UINT, WPARAM, LPARAM lparam, BOOL& handled) {
   info->ptMinTrackSize.x = 2 * kHistogramWidth + 2 * GetSystemMetrics(SM_CXFRAME);
   info->ptMinTrackSize.y = 350;
   handled = FALSE;
-  return 0;
-}
-
-LRESULT Aplikace::OnKonec(WORD, WORD, HWND, BOOL&) {
-  PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
   return 0;
 }
 

@@ -7,9 +7,12 @@
 #include <platform/atl.h>
 #include <platform/gdiplus.h>
 
+#include "frame/main_window.h"
 #include "resource_ids.h"
 
-class Aplikace : public CAtlExeModuleT<Aplikace>, public CWindowImpl<Aplikace> {
+class Aplikace : public CAtlExeModuleT<Aplikace>,
+                 public CWindowImpl<Aplikace>,
+                 public frame::MainWindowHandlers<Aplikace> {
  public:
   static constexpr int kHistogramWidth = 256;
   static constexpr int kHistogramHeight = 100;
@@ -49,14 +52,11 @@ class Aplikace : public CAtlExeModuleT<Aplikace>, public CWindowImpl<Aplikace> {
   // repaints; the histograms stay as they were.
   void PrevedNaSedou(bool vazeny);
 
-  // Ends the loop; the default procedure still sees the message.
-  LRESULT OnDestroy(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
   // The image fitted above the histograms; without an image the default
   // procedure lets the class brush erase the window.
   LRESULT OnPaint(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
   // Never narrower than the two histogram columns.
   LRESULT OnGetMinMaxInfo(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
-  LRESULT OnKonec(WORD code, WORD id, HWND control, BOOL& handled);
   // "&Otevřít": the open dialog proposing the last path, decode, histograms
   // by plain brightness.
   LRESULT OnOtevrit(WORD code, WORD id, HWND control, BOOL& handled);

@@ -102,12 +102,6 @@ void Aplikace::NaplnSeznam() {
   }
 }
 
-LRESULT Aplikace::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled) {
-  PostQuitMessage(0);
-  handled = FALSE;
-  return 0;
-}
-
 LRESULT Aplikace::OnPaint(UINT, WPARAM, LPARAM, BOOL& handled) {
   if (!m_obrazek) {
     handled = FALSE;
@@ -147,10 +141,5 @@ LRESULT Aplikace::OnZavrit(WORD, WORD, HWND, BOOL&) {
   SendMessageW(m_seznam, LVM_DELETEALLITEMS, 0, 0);
   m_obrazek.reset();
   Prekreslit();
-  return 0;
-}
-
-LRESULT Aplikace::OnKonec(WORD, WORD, HWND, BOOL&) {
-  PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
   return 0;
 }

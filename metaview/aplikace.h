@@ -7,9 +7,12 @@
 #include <platform/atl.h>
 #include <platform/gdiplus.h>
 
+#include "frame/main_window.h"
 #include "resource_ids.h"
 
-class Aplikace : public CAtlExeModuleT<Aplikace>, public CWindowImpl<Aplikace> {
+class Aplikace : public CAtlExeModuleT<Aplikace>,
+                 public CWindowImpl<Aplikace>,
+                 public frame::MainWindowHandlers<Aplikace> {
  public:
   ULONG_PTR m_gdiplusToken = 0;
   CString m_titulek;
@@ -35,8 +38,6 @@ class Aplikace : public CAtlExeModuleT<Aplikace>, public CWindowImpl<Aplikace> {
   // cannot be decoded leaves no image, no rows and an empty path.
   bool NactiObrazek();
 
-  // Ends the loop; the default procedure still sees the message.
-  LRESULT OnDestroy(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
   // The picture over the erased background; without one, the default
   // procedure erases the background.
   LRESULT OnPaint(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
@@ -44,7 +45,6 @@ class Aplikace : public CAtlExeModuleT<Aplikace>, public CWindowImpl<Aplikace> {
   LRESULT OnSize(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
   LRESULT OnOtevrit(WORD code, WORD id, HWND control, BOOL& handled);
   LRESULT OnZavrit(WORD code, WORD id, HWND control, BOOL& handled);
-  LRESULT OnKonec(WORD code, WORD id, HWND control, BOOL& handled);
 
  private:
   bool VytvorSeznam();

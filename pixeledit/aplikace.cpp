@@ -40,19 +40,8 @@ LRESULT Aplikace::OnClose(UINT, WPARAM, LPARAM, BOOL& handled) {
   return 0;
 }
 
-LRESULT Aplikace::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled) {
-  PostQuitMessage(0);
-  handled = FALSE;
-  return 0;
-}
-
 LRESULT Aplikace::OnPaint(UINT, WPARAM, LPARAM, BOOL& handled) {
   if (!frame::paint_fitted(m_hWnd, m_obrazek.get())) handled = FALSE;
-  return 0;
-}
-
-LRESULT Aplikace::OnKonec(WORD, WORD, HWND, BOOL&) {
-  PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
   return 0;
 }
 

@@ -7,9 +7,12 @@
 #include <platform/atl.h>
 #include <platform/gdiplus.h>
 
+#include "frame/main_window.h"
 #include "resource_ids.h"
 
-class Aplikace : public CAtlExeModuleT<Aplikace>, public CWindowImpl<Aplikace> {
+class Aplikace : public CAtlExeModuleT<Aplikace>,
+                 public CWindowImpl<Aplikace>,
+                 public frame::MainWindowHandlers<Aplikace> {
  public:
   ULONG_PTR m_gdiplusToken = 0;
   std::unique_ptr<Gdiplus::Bitmap> m_obrazek;  // the image shown, or none
@@ -40,12 +43,9 @@ class Aplikace : public CAtlExeModuleT<Aplikace>, public CWindowImpl<Aplikace> {
 
   // Releases the image; the default procedure then destroys the window.
   LRESULT OnClose(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
-  // Ends the loop; the default procedure still sees the message.
-  LRESULT OnDestroy(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
   // The image fitted and centred; without an image the default procedure
   // lets the class brush erase the window.
   LRESULT OnPaint(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
-  LRESULT OnKonec(WORD code, WORD id, HWND control, BOOL& handled);
   // "N&egativ", "&Stupně šedé" and "&Kostky".
   LRESULT OnUprava(WORD code, WORD id, HWND control, BOOL& handled);
   // "&Otevřít": the open dialog proposing the last path, then decode.

@@ -68,12 +68,6 @@ HRESULT Aplikace::PostMessageLoop() {
   return S_OK;
 }
 
-LRESULT Aplikace::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled) {
-  PostQuitMessage(0);
-  handled = FALSE;
-  return 0;
-}
-
 LRESULT Aplikace::OnPaint(UINT, WPARAM, LPARAM, BOOL& handled) {
   if (!m_obrazek) {
     handled = FALSE;
@@ -95,11 +89,6 @@ LRESULT Aplikace::OnPaint(UINT, WPARAM, LPARAM, BOOL& handled) {
 
 LRESULT Aplikace::OnEraseBkgnd(UINT, WPARAM, LPARAM, BOOL& handled) {
   if (!m_obrazek) handled = FALSE;
-  return 0;
-}
-
-LRESULT Aplikace::OnKonec(WORD, WORD, HWND, BOOL&) {
-  PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
   return 0;
 }
 

@@ -7,9 +7,12 @@
 #include <platform/atl.h>
 #include <platform/gdiplus.h>
 
+#include "frame/main_window.h"
 #include "resource_ids.h"
 
-class Aplikace : public CAtlExeModuleT<Aplikace>, public CWindowImpl<Aplikace> {
+class Aplikace : public CAtlExeModuleT<Aplikace>,
+                 public CWindowImpl<Aplikace>,
+                 public frame::MainWindowHandlers<Aplikace> {
  public:
   ULONG_PTR m_gdiplusToken = 0;
   CString m_titulek;
@@ -34,13 +37,11 @@ class Aplikace : public CAtlExeModuleT<Aplikace>, public CWindowImpl<Aplikace> {
   HRESULT PreMessageLoop(int show);
   HRESULT PostMessageLoop();
 
-  LRESULT OnDestroy(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
   // The texture over the client area, the image fitted into its top-left
   // corner and blended over it; the default procedure without an image.
   LRESULT OnPaint(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
   // The paint covers everything while an image is held.
   LRESULT OnEraseBkgnd(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
-  LRESULT OnKonec(WORD code, WORD id, HWND control, BOOL& handled);
   LRESULT OnOtevrit(WORD code, WORD id, HWND control, BOOL& handled);
   // "&Přechod", "&Od středu" and "&Zrušit průhlednost".
   LRESULT OnAlfa(WORD code, WORD id, HWND control, BOOL& handled);

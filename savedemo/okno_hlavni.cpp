@@ -24,19 +24,8 @@ LRESULT OknoHlavni::OnClose(UINT, WPARAM, LPARAM, BOOL& handled) {
   return 0;
 }
 
-LRESULT OknoHlavni::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled) {
-  PostQuitMessage(0);
-  handled = FALSE;
-  return 0;
-}
-
 LRESULT OknoHlavni::OnPaint(UINT, WPARAM, LPARAM, BOOL& handled) {
   if (!frame::paint_fitted(m_hWnd, m_obrazek.get())) handled = FALSE;
-  return 0;
-}
-
-LRESULT OknoHlavni::OnKonec(WORD, WORD, HWND, BOOL&) {
-  PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
   return 0;
 }
 

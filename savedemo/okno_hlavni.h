@@ -7,9 +7,10 @@
 #include <platform/atl.h>
 #include <platform/gdiplus.h>
 
+#include "frame/main_window.h"
 #include "resource_ids.h"
 
-class OknoHlavni : public CWindowImpl<OknoHlavni> {
+class OknoHlavni : public CWindowImpl<OknoHlavni>, public frame::MainWindowHandlers<OknoHlavni> {
  public:
   std::unique_ptr<Gdiplus::Bitmap> m_obrazek;  // the image shown and saved, or none
   WCHAR m_cesta[MAX_PATH] = {};                // last path of either file dialog, and their buffer
@@ -28,12 +29,9 @@ class OknoHlavni : public CWindowImpl<OknoHlavni> {
 
   // Releases the image; the default procedure then destroys the window.
   LRESULT OnClose(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
-  // Ends the loop; the default procedure still sees the message.
-  LRESULT OnDestroy(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
   // The image fitted and centred; without an image the default procedure
   // lets the class brush show.
   LRESULT OnPaint(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
-  LRESULT OnKonec(WORD code, WORD id, HWND control, BOOL& handled);
   // "&Otevřít": the open dialog proposing the last path, then decode.
   LRESULT OnOtevrit(WORD code, WORD id, HWND control, BOOL& handled);
   // "&Uložit": the save dialog, then the encoder of the chosen extension.

@@ -39,12 +39,6 @@ LRESULT OknoHlavni::OnCreate(UINT, WPARAM, LPARAM, BOOL& handled) {
   return 0;
 }
 
-LRESULT OknoHlavni::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled) {
-  PostQuitMessage(0);
-  handled = FALSE;
-  return 0;
-}
-
 LRESULT OknoHlavni::OnPaint(UINT, WPARAM, LPARAM, BOOL&) {
   // Before the first photograph (or with none in the folder) the screen
   // shows the bare background colour.

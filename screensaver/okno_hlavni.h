@@ -8,7 +8,9 @@
 #include <platform/atl.h>
 #include <platform/gdiplus.h>
 
-class OknoHlavni : public CWindowImpl<OknoHlavni, CWindow, CNullTraits> {
+#include "frame/main_window.h"
+
+class OknoHlavni : public CWindowImpl<OknoHlavni, CWindow, CNullTraits>, public frame::MainWindowHandlers<OknoHlavni> {
  public:
   ~OknoHlavni();
 
@@ -38,7 +40,6 @@ class OknoHlavni : public CWindowImpl<OknoHlavni, CWindow, CNullTraits> {
  private:
   // Keeps the cursor position the movement test measures from.
   LRESULT OnCreate(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
-  LRESULT OnDestroy(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
   LRESULT OnPaint(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
   LRESULT OnClose(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
   // A key or mouse button released, or the wheel turned: the end. System

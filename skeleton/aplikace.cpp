@@ -22,14 +22,3 @@ HRESULT Aplikace::PostMessageLoop() {
   Unlock();
   return S_OK;
 }
-
-LRESULT Aplikace::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled) {
-  PostQuitMessage(0);
-  handled = FALSE;
-  return 0;
-}
-
-LRESULT Aplikace::OnKonec(WORD, WORD, HWND, BOOL&) {
-  PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
-  return 0;
-}

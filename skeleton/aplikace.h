@@ -4,9 +4,12 @@
 #include <platform/atl.h>
 #include <platform/gdiplus.h>
 
+#include "frame/main_window.h"
 #include "resource_ids.h"
 
-class Aplikace : public CAtlExeModuleT<Aplikace>, public CWindowImpl<Aplikace> {
+class Aplikace : public CAtlExeModuleT<Aplikace>,
+                 public CWindowImpl<Aplikace>,
+                 public frame::MainWindowHandlers<Aplikace> {
  public:
   ULONG_PTR m_gdiplusToken = 0;
   CString m_titulek;
@@ -20,9 +23,4 @@ class Aplikace : public CAtlExeModuleT<Aplikace>, public CWindowImpl<Aplikace> {
 
   HRESULT PreMessageLoop(int show);
   HRESULT PostMessageLoop();
-
-  // Ends the loop; the default procedure still sees the message.
-  LRESULT OnDestroy(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
-  // "&Konec": closes the window as the close box does.
-  LRESULT OnKonec(WORD code, WORD id, HWND control, BOOL& handled);
 };

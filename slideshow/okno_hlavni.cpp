@@ -51,12 +51,6 @@ void OknoHlavni::Krok() {
   SpustCasovac();
 }
 
-LRESULT OknoHlavni::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled) {
-  PostQuitMessage(0);
-  handled = FALSE;
-  return 0;
-}
-
 LRESULT OknoHlavni::OnPaint(UINT, WPARAM, LPARAM, BOOL& handled) {
   if (!m_obrazek) {
     handled = FALSE;

@@ -7,7 +7,9 @@
 #include <platform/atl.h>
 #include <platform/gdiplus.h>
 
-class OknoHlavni : public CWindowImpl<OknoHlavni, CWindow, CNullTraits> {
+#include "frame/main_window.h"
+
+class OknoHlavni : public CWindowImpl<OknoHlavni, CWindow, CNullTraits>, public frame::MainWindowHandlers<OknoHlavni> {
  public:
   ~OknoHlavni();
 
@@ -29,7 +31,6 @@ class OknoHlavni : public CWindowImpl<OknoHlavni, CWindow, CNullTraits> {
   void UvolniObrazek() { m_obrazek.reset(); }
 
  private:
-  LRESULT OnDestroy(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
   LRESULT OnPaint(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
   LRESULT OnClose(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
   // Keys act when released, so a key held down steps once.

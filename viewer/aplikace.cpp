@@ -50,12 +50,6 @@ LRESULT Aplikace::OnClose(UINT, WPARAM, LPARAM, BOOL& handled) {
   return 0;
 }
 
-LRESULT Aplikace::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled) {
-  PostQuitMessage(0);
-  handled = FALSE;
-  return 0;
-}
-
 LRESULT Aplikace::OnEraseBkgnd(UINT, WPARAM, LPARAM, BOOL&) { return 0; }
 
 LRESULT Aplikace::OnDropFiles(UINT, WPARAM wparam, LPARAM, BOOL&) {
@@ -71,11 +65,6 @@ LRESULT Aplikace::OnDropFiles(UINT, WPARAM wparam, LPARAM, BOOL&) {
 
 LRESULT Aplikace::OnPaint(UINT, WPARAM, LPARAM, BOOL&) {
   return frame::paint_on_background(m_hWnd, m_obrazek.get(), m_pozadi);
-}
-
-LRESULT Aplikace::OnKonec(WORD, WORD, HWND, BOOL&) {
-  PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
-  return 0;
 }
 
 LRESULT Aplikace::OnOtevrit(WORD, WORD, HWND, BOOL&) {

@@ -7,9 +7,12 @@
 #include <platform/atl.h>
 #include <platform/gdiplus.h>
 
+#include "frame/main_window.h"
 #include "resource_ids.h"
 
-class Aplikace : public CAtlExeModuleT<Aplikace>, public CWindowImpl<Aplikace> {
+class Aplikace : public CAtlExeModuleT<Aplikace>,
+                 public CWindowImpl<Aplikace>,
+                 public frame::MainWindowHandlers<Aplikace> {
  public:
   ULONG_PTR m_gdiplusToken = 0;
   CString m_titulek;
@@ -39,15 +42,12 @@ class Aplikace : public CAtlExeModuleT<Aplikace>, public CWindowImpl<Aplikace> {
 
   // Releases the image; the default procedure then destroys the window.
   LRESULT OnClose(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
-  // Ends the loop; the default procedure still sees the message.
-  LRESULT OnDestroy(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
   // Nothing is erased: every paint covers the whole client area.
   LRESULT OnEraseBkgnd(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
   // Loads the first dropped file; the others are ignored.
   LRESULT OnDropFiles(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
   // Composes background and image off-screen, then one copy to the window.
   LRESULT OnPaint(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
-  LRESULT OnKonec(WORD code, WORD id, HWND control, BOOL& handled);
   // "&Otevřít": the open dialog proposing the last path, then load.
   LRESULT OnOtevrit(WORD code, WORD id, HWND control, BOOL& handled);
   LRESULT OnZavrit(WORD code, WORD id, HWND control, BOOL& handled);

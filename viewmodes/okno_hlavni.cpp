@@ -20,12 +20,6 @@ LRESULT OknoHlavni::OnClose(UINT, WPARAM, LPARAM, BOOL& handled) {
   return 0;
 }
 
-LRESULT OknoHlavni::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled) {
-  PostQuitMessage(0);
-  handled = FALSE;
-  return 0;
-}
-
 LRESULT OknoHlavni::OnPaint(UINT, WPARAM, LPARAM, BOOL& handled) {
   if (!m_obrazek) {
     handled = FALSE;
@@ -65,11 +59,6 @@ LRESULT OknoHlavni::OnPaint(UINT, WPARAM, LPARAM, BOOL& handled) {
     }
   }
   EndPaint(&ps);
-  return 0;
-}
-
-LRESULT OknoHlavni::OnKonec(WORD, WORD, HWND, BOOL&) {
-  PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
   return 0;
 }
 
