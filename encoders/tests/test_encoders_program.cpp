@@ -5,18 +5,13 @@
 #include <platform/utf.h>
 
 #include "encoders/listing.h"
+#include "dump_text.h"
 #include "files.h"
 #include "headless_run.h"
 
 namespace {
 
-std::string field_text(const std::string& dump, int id) {
-  const std::string key = "id=" + std::to_string(id) + " text=\"";
-  const size_t at = dump.find(key);
-  if (at == std::string::npos) return "<no field>";
-  const size_t from = at + key.size();
-  return dump.substr(from, dump.find("\" rect=", from) - from);
-}
+using program_test::control_text;
 
 std::vector<BYTE> codecs(bool decoders, UINT* count) {
   UINT size = 0;
@@ -52,7 +47,7 @@ TEST(EncodersProgram, ListsEveryDecoderAndEncoderAndClosesWithExitCodeZero) {
         << program_test::text_of(dir.path("stderr.txt"));
     const std::string dump = program_test::text_of(dir.path("dump.txt"));
     EXPECT_NE(dump.find("class=\"#32770\" id=0 text=\"Encoders\""), std::string::npos) << dump;
-    EXPECT_EQ(field_text(dump, 201), want);
+    EXPECT_EQ(control_text(dump, 201), want);
     EXPECT_NE(want.find("MIME typ: image/jpeg\r\\nVerze: "), std::string::npos);
     // The close step itself ended the dialog.
     EXPECT_EQ(program_test::text_of(dir.path("after.txt")).find("#32770"), std::string::npos);

@@ -12,6 +12,7 @@
 #include <platform/shell.h>
 #include <platform/utf.h>
 
+#include "dump_text.h"
 #include "program_test.h"
 
 namespace {
@@ -27,11 +28,7 @@ class ImagepropsProgram : public program_test::ProgramTest {
   int run(const std::string& script) { return ProgramTest::run(script + "button 1\n"); }
 
   std::string line(const std::string& dump_name, int id) const {
-    const std::string d = program_test::text_of(file(dump_name)), key = "id=" + std::to_string(id) + " text=\"";
-    const size_t at = d.find(key);
-    if (at == std::string::npos) return "<no line>";
-    const size_t from = at + key.size();
-    return d.substr(from, d.find("\" rect=", from) - from);
+    return program_test::control_text(program_test::text_of(file(dump_name)), id);
   }
   // left, top, right, bottom of control `id` in screen coordinates.
   std::array<int, 4> rect(const std::string& dump_name, int id) const {

@@ -8,6 +8,7 @@
 
 #include <platform/gdiplus.h>
 
+#include "dump_text.h"
 #include "metaedit_support.h"
 #include "program_test.h"
 
@@ -19,13 +20,7 @@ class MetaeditProgram : public program_test::ProgramTest {
  protected:
   MetaeditProgram() : ProgramTest(METAEDIT_EXE) {}
   std::string dump() const { return program_test::text_of(dir_.path("dump.txt")); }
-  std::string field(int id) const {
-    const std::string d = dump(), key = "id=" + std::to_string(id) + " text=\"";
-    const size_t at = d.find(key);
-    if (at == std::string::npos) return "<no field>";
-    const size_t from = at + key.size();
-    return d.substr(from, d.find('"', from) - from);
-  }
+  std::string field(int id) const { return program_test::control_text(dump(), id); }
 };
 
 TEST_F(MetaeditProgram, OpenFillsTheFieldsAndSavingOneKeepsTheOthers) {

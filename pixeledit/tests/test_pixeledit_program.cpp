@@ -9,14 +9,11 @@
 
 namespace {
 
+using program_test::busy_pattern;
 using program_test::Picture;
 
 constexpr uint32_t kWhite = 0xFFFFFF;  // the class brush, COLOR_WINDOW + 1
 
-// Every pixel differs from its neighbours, so a misplaced byte shows.
-uint32_t pattern(int x, int y) {
-  return uint32_t((x * 5 + y) & 0xFF) << 16 | uint32_t((x ^ (y * 3)) & 0xFF) << 8 | uint32_t((x * y + 7) & 0xFF);
-}
 uint32_t negative(uint32_t c) { return 0xFFFFFF - c; }
 uint32_t grey(uint32_t c) {
   return (30 * (c >> 16) + 59 * ((c >> 8) & 0xFF) + 11 * (c & 0xFF)) / 100 * 0x010101u;
@@ -29,7 +26,7 @@ class PixeleditProgram : public program_test::ProgramTest {
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
     // 101 pixels wide: rows of 303 bytes, padded in the lock.
-    program_test::write_image(file("odd.png"), 101, 70, pattern);
+    program_test::write_image(file("odd.png"), 101, 70, busy_pattern);
   }
 
   std::string open(const std::string& name) { return "open-file " + file(name) + "\ncommand 32768\n"; }
@@ -51,13 +48,13 @@ TEST_F(PixeleditProgram, EditsAccumulateOnTheShownPixels) {
                              "command 32770\n" + shot("grey_negative.png");
   ASSERT_EQ(run(script), 0) << stderr_text();
   Picture opened = screenshot("opened.png");
-  EXPECT_EQ(shown_wrong(opened, pattern), 0);
+  EXPECT_EQ(shown_wrong(opened, busy_pattern), 0);
   for (auto [x, y] : {std::pair{340, 236}, {442, 236}, {341, 235}, {341, 306}}) EXPECT_EQ(opened.pixel(x, y), kWhite);
-  EXPECT_EQ(shown_wrong(screenshot("negative.png"), [](int x, int y) { return negative(pattern(x, y)); }), 0);
-  EXPECT_EQ(shown_wrong(screenshot("restored.png"), pattern), 0);
-  EXPECT_EQ(shown_wrong(screenshot("grey.png"), [](int x, int y) { return grey(pattern(x, y)); }), 0);
-  EXPECT_EQ(shown_wrong(screenshot("grey_negative.png"), [](int x, int y) { return negative(grey(pattern(x, y))); }),
-            0);
+  EXPECT_EQ(shown_wrong(screenshot("negative.png"), [](int x, int y) { return negative(busy_pattern(x, y)); }), 0);
+  EXPECT_EQ(shown_wrong(screenshot("restored.png"), busy_pattern), 0);
+  EXPECT_EQ(shown_wrong(screenshot("grey.png"), [](int x, int y) { return grey(busy_pattern(x, y)); }), 0);
+  EXPECT_EQ(
+      shown_wrong(screenshot("grey_negative.png"), [](int x, int y) { return negative(grey(busy_pattern(x, y))); }), 0);
 }
 
 TEST_F(PixeleditProgram, BlocksThenSaveWritesTheEditedPixelsLosslessly) {
@@ -67,12 +64,12 @@ TEST_F(PixeleditProgram, BlocksThenSaveWritesTheEditedPixelsLosslessly) {
   // 101 x 70: block origins x 0, 32 (< 50) and y 0, 32 (< 35), so columns
   // 0..63 and rows 0..63 become four uniform blocks.
   auto mosaic = [](int x, int y) {
-    if (x >= 64 || y >= 64) return pattern(x, y);
+    if (x >= 64 || y >= 64) return busy_pattern(x, y);
     const int x0 = x / 32 * 32, y0 = y / 32 * 32;
     uint32_t sum[3] = {};
     for (int by = y0; by < y0 + 32; ++by)
       for (int bx = x0; bx < x0 + 32; ++bx)
-        for (int c = 0; c < 3; ++c) sum[c] += (pattern(bx, by) >> (8 * c)) & 0xFF;
+        for (int c = 0; c < 3; ++c) sum[c] += (busy_pattern(bx, by) >> (8 * c)) & 0xFF;
     return (sum[2] / 1024) << 16 | (sum[1] / 1024) << 8 | (sum[0] / 1024);
   };
   EXPECT_EQ(shown_wrong(screenshot("blocks.png"), mosaic), 0);
@@ -135,7 +132,7 @@ TEST_F(PixeleditProgram, SaveFailuresAreReportedAndTheNextDialogProposesTheLastN
   EXPECT_LT(codec, failed);
   EXPECT_FALSE(std::filesystem::exists(file("picture.xyz")));
   // The image is as the edit left it.
-  EXPECT_EQ(shown_wrong(screenshot("after.png"), [](int x, int y) { return negative(pattern(x, y)); }), 0);
+  EXPECT_EQ(shown_wrong(screenshot("after.png"), [](int x, int y) { return negative(busy_pattern(x, y)); }), 0);
 }
 
 TEST_F(PixeleditProgram, SavingOverTheOpenedFileKeepsAValidFile) {
@@ -145,7 +142,7 @@ TEST_F(PixeleditProgram, SavingOverTheOpenedFileKeepsAValidFile) {
   // The layer does not hold the source file open: the save succeeds and the
   // file holds the edited image, whole.
   EXPECT_EQ(program_test::text_of(file("dump.txt")).find("messagebox"), std::string::npos);
-  EXPECT_EQ(shown_wrong(screenshot("reopened.png"), [](int x, int y) { return negative(pattern(x, y)); }), 0);
+  EXPECT_EQ(shown_wrong(screenshot("reopened.png"), [](int x, int y) { return negative(busy_pattern(x, y)); }), 0);
 }
 
 TEST_F(PixeleditProgram, WithoutAnImageEditsSaveAndCloseDoNothing) {

@@ -15,13 +15,11 @@
 
 namespace {
 
+using program_test::busy_pattern;
 using program_test::Picture;
 
 constexpr int kClientW = 784, kClientH = 542;
 
-uint32_t pattern(int x, int y) {
-  return uint32_t((x * 5 + y) & 0xFF) << 16 | uint32_t((x ^ (y * 3)) & 0xFF) << 8 | uint32_t((x * y + 7) & 0xFF);
-}
 
 // A PNG with its alpha; pixel() is 0xAARRGGBB.
 struct RgbaPicture {
@@ -69,7 +67,7 @@ class PruhlednostProgram : public program_test::ProgramTest {
 
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
-    program_test::write_image(file("img.png"), 101, 70, pattern);
+    program_test::write_image(file("img.png"), 101, 70, busy_pattern);
     ASSERT_TRUE(program_test::read_png(std::string(PLATFORM_TEST_SOURCE_DIR) + "/pruhlednost/res/wood.png", &wood_));
     ASSERT_EQ(wood_.width, 128);
   }
@@ -92,7 +90,7 @@ class PruhlednostProgram : public program_test::ProgramTest {
     if (saved.width != 101 || saved.height != 70) return -1;
     int n = 0;
     for (int y = 0; y < 70; ++y)
-      for (int x = 0; x < 101; ++x) n += saved.pixel(x, y) != (uint32_t(alpha(x, y)) << 24 | pattern(x, y));
+      for (int x = 0; x < 101; ++x) n += saved.pixel(x, y) != (uint32_t(alpha(x, y)) << 24 | busy_pattern(x, y));
     return n;
   }
 
@@ -112,7 +110,7 @@ TEST_F(PruhlednostProgram, TheImageSitsTopLeftAndItsAlphaLetsTheWoodThrough) {
   ASSERT_EQ(run(script), 0) << stderr_text();
   auto over_wood = [&](const std::function<int(int, int)>& alpha) {
     return [&, alpha](int x, int y) {
-      return x < 101 && y < 70 ? blend(pattern(x, y), wood(x, y), alpha(x, y)) : wood(x, y);
+      return x < 101 && y < 70 ? blend(busy_pattern(x, y), wood(x, y), alpha(x, y)) : wood(x, y);
     };
   };
   auto opaque = [](int, int) { return 255; };
@@ -124,7 +122,7 @@ TEST_F(PruhlednostProgram, TheImageSitsTopLeftAndItsAlphaLetsTheWoodThrough) {
 
 TEST_F(PruhlednostProgram, SavedPngsCarryTheAlphaOfTheLastRule) {
   // A format without alpha: the alpha must survive in the image anyway.
-  program_test::write_image(file("img.bmp"), 101, 70, pattern, u"image/bmp");
+  program_test::write_image(file("img.bmp"), 101, 70, busy_pattern, u"image/bmp");
   const std::string script = open("img.bmp") + "command 32772\n" + "command 32771\n" + save("ramp.png") +
                              "command 32772\n" + save("radial.png") + "command 32773\n" + save("opaque.png") +
                              "command 32771\n" + save("plain") + "dump " + file("dump.txt") + "\n";

@@ -12,15 +12,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using program_test::busy_pattern;
 using program_test::Picture;
 
 constexpr uint32_t kWhite = 0xFFFFFF;  // the class brush, COLOR_WINDOW + 1
 
-// Every pixel differs from its neighbours, so a lossy or shifted copy shows
-// and JPEG sizes depend on the quality.
-uint32_t pattern(int x, int y) {
-  return uint32_t((x * 5 + y) & 0xFF) << 16 | uint32_t((x ^ (y * 3)) & 0xFF) << 8 | uint32_t((x * y + 7) & 0xFF);
-}
 
 class SavedemoProgram : public program_test::ProgramTest {
  protected:
@@ -28,7 +24,7 @@ class SavedemoProgram : public program_test::ProgramTest {
 
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
-    program_test::write_image(file("photo.png"), 121, 90, pattern);
+    program_test::write_image(file("photo.png"), 121, 90, busy_pattern);
     fs::create_directory(file("out"));
   }
 
@@ -54,7 +50,7 @@ TEST_F(SavedemoProgram, OpenedImageIsShownFittedAndCentred) {
   // 121 x 90 at its natural size at ((784 - 121) / 2, (542 - 90) / 2).
   int wrong = 0;
   for (int y = 0; y < 90; ++y)
-    for (int x = 0; x < 121; ++x) wrong += p.pixel(331 + x, 226 + y) != pattern(x, y);
+    for (int x = 0; x < 121; ++x) wrong += p.pixel(331 + x, 226 + y) != busy_pattern(x, y);
   EXPECT_EQ(wrong, 0);
   for (auto [x, y] : {std::pair{330, 226}, {452, 226}, {331, 225}, {331, 316}}) EXPECT_EQ(p.pixel(x, y), kWhite);
 }
@@ -76,7 +72,7 @@ TEST_F(SavedemoProgram, TheTypedExtensionChoosesTheEncoderAndReplacesFiles) {
     EXPECT_EQ(back.width, 121) << c.name;
     EXPECT_EQ(back.height, 90) << c.name;
     if (std::string(c.format) != "jpeg") {
-      EXPECT_EQ(back.pixel(17, 33), pattern(17, 33)) << c.name;
+      EXPECT_EQ(back.pixel(17, 33), busy_pattern(17, 33)) << c.name;
     }
   }
   const std::string d = dump_text();

@@ -15,6 +15,10 @@ namespace program_test {
 
 std::u16string wide(const std::string& path) { return platform::to_utf16(path); }
 
+uint32_t busy_pattern(int x, int y) {
+  return uint32_t((x * 5 + y) & 0xFF) << 16 | uint32_t((x ^ (y * 3)) & 0xFF) << 8 | uint32_t((x * y + 7) & 0xFF);
+}
+
 void write_image(const std::string& file, int width, int height, const PixelFunction& rgb, const WCHAR* mime) {
   Gdiplus::Bitmap bitmap(width, height, PixelFormat24bppRGB);
   ASSERT_EQ(bitmap.GetLastStatus(), Gdiplus::Ok);

@@ -17,6 +17,11 @@ std::u16string wide(const std::string& path);
 // 0xRRGGBB of pixel (x, y).
 using PixelFunction = std::function<uint32_t(int x, int y)>;
 
+// A picture whose every pixel differs from its neighbours, so a misplaced
+// byte, a shift, a scaling or a lossy copy shows, and JPEG sizes depend on
+// the quality.
+uint32_t busy_pattern(int x, int y);
+
 // Writes a width x height 24-bit image with the encoder of `mime`; needs a
 // GDI+ session. A failure fails the test.
 void write_image(const std::string& file, int width, int height, const PixelFunction& rgb,

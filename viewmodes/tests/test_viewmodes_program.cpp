@@ -8,6 +8,7 @@
 
 namespace {
 
+using program_test::busy_pattern;
 using program_test::Picture;
 
 constexpr uint32_t kWhite = 0xFFFFFF;  // the class brush, COLOR_WINDOW + 1
@@ -19,10 +20,6 @@ uint32_t quadrants(int x, int y, int w, int h) {
   const bool right = x >= w / 2, bottom = y >= h / 2;
   return bottom ? (right ? 0xFFFF00 : 0x0000FF) : (right ? 0x00FF00 : 0xFF0000);
 }
-// Every pixel differs from its neighbours, so any scaling or shift shows.
-uint32_t pattern(int x, int y) {
-  return uint32_t((x * 5 + y) & 0xFF) << 16 | uint32_t((x ^ (y * 3)) & 0xFF) << 8 | uint32_t((x * y + 7) & 0xFF);
-}
 
 class ViewmodesProgram : public program_test::ProgramTest {
  protected:
@@ -32,7 +29,7 @@ class ViewmodesProgram : public program_test::ProgramTest {
     ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
     program_test::write_image(file("small.png"), 400, 300, [](int x, int y) { return quadrants(x, y, 400, 300); });
     program_test::write_image(file("square.png"), 100, 100, [](int x, int y) { return quadrants(x, y, 100, 100); });
-    program_test::write_image(file("large.png"), 1000, 800, pattern);
+    program_test::write_image(file("large.png"), 1000, 800, busy_pattern);
   }
 
   std::string open(const std::string& name) { return "open-file " + file(name) + "\ncommand 32769\n"; }
@@ -97,7 +94,7 @@ TEST_F(ViewmodesProgram, LargeImageFitsByHeightAndIsCutInCachedMode) {
   Picture cached = screenshot("cached.png");
   int wrong = 0;
   for (int y = 0; y < kClientH; ++y)
-    for (int x = 0; x < kClientW; ++x) wrong += cached.pixel(x, y) != pattern(x, y);
+    for (int x = 0; x < kClientW; ++x) wrong += cached.pixel(x, y) != busy_pattern(x, y);
   EXPECT_EQ(wrong, 0);
 }
 
