@@ -29,4 +29,12 @@ FitRect fit_rect(UINT W, UINT H, UINT w, UINT h, FitPlacement placement) {
   return r;
 }
 
+FitRect fit_at_corner(const RECT& area, UINT w, UINT h) {
+  FitRect r = fit_rect(static_cast<UINT>(area.right - area.left), static_cast<UINT>(area.bottom - area.top), w, h,
+                       FitPlacement::TopLeft);
+  r.x = static_cast<UINT>(area.left);
+  r.y = static_cast<UINT>(area.top);
+  return r;
+}
+
 }  // namespace frame

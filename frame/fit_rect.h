@@ -22,4 +22,8 @@ struct FitRect {
 FitRect fit_rect(UINT area_width, UINT area_height, UINT image_width, UINT image_height,
                  FitPlacement placement);
 
+// The image's rectangle in `area` (an owner-drawn item's, say), placed at
+// the area's top-left corner and sized as fit_rect sizes it.
+FitRect fit_at_corner(const RECT& area, UINT image_width, UINT image_height);
+
 }  // namespace frame

@@ -30,18 +30,15 @@ LRESULT Aplikace::OnDrawItem(UINT, WPARAM wparam, LPARAM lparam, BOOL& handled) 
     handled = FALSE;
     return FALSE;
   }
-  const UINT sirka = static_cast<UINT>(item->rcItem.right - item->rcItem.left);
-  const UINT vyska = static_cast<UINT>(item->rcItem.bottom - item->rcItem.top);
-  const frame::FitRect cil =
-      frame::fit_rect(sirka, vyska, m_obrazek->GetWidth(), m_obrazek->GetHeight(), frame::FitPlacement::TopLeft);
+  const frame::FitRect cil = frame::fit_at_corner(item->rcItem, m_obrazek->GetWidth(), m_obrazek->GetHeight());
   // A new thumbnail of the drawn size at every paint; nothing is cached.
   std::unique_ptr<Gdiplus::Image> nahled(m_obrazek->GetThumbnailImage(cil.width, cil.height));
   bool nakresleno = false;
   if (nahled) {
     Gdiplus::Graphics graphics(item->hDC);
     const INT dw = static_cast<INT>(cil.width), dh = static_cast<INT>(cil.height);
-    nakresleno = graphics.DrawImage(nahled.get(), Gdiplus::Rect(item->rcItem.left, item->rcItem.top, dw, dh), 0, 0,
-                                    dw, dh, Gdiplus::UnitPixel) == Gdiplus::Ok;
+    const Gdiplus::Rect kam(static_cast<INT>(cil.x), static_cast<INT>(cil.y), dw, dh);
+    nakresleno = graphics.DrawImage(nahled.get(), kam, 0, 0, dw, dh, Gdiplus::UnitPixel) == Gdiplus::Ok;
   }
   if (!nakresleno) handled = FALSE;
   return nakresleno ? TRUE : FALSE;

@@ -5,6 +5,7 @@
 #include <platform/dialogs.h>
 
 #include "frame/fit_rect.h"
+#include "frame/image_draw.h"
 #include "frame/image_files.h"
 #include "frame/image_load.h"
 #include "frame/startup.h"
@@ -38,14 +39,9 @@ LRESULT Aplikace::OnDrawItem(UINT, WPARAM wparam, LPARAM lparam, BOOL& handled) 
     handled = FALSE;
     return FALSE;
   }
-  const UINT sirka = static_cast<UINT>(item->rcItem.right - item->rcItem.left);
-  const UINT vyska = static_cast<UINT>(item->rcItem.bottom - item->rcItem.top);
-  const UINT w = m_obrazek->GetWidth(), h = m_obrazek->GetHeight();
-  const frame::FitRect cil = frame::fit_rect(sirka, vyska, w, h, frame::FitPlacement::TopLeft);
+  const frame::FitRect cil = frame::fit_at_corner(item->rcItem, m_obrazek->GetWidth(), m_obrazek->GetHeight());
   Gdiplus::Graphics graphics(item->hDC);
-  Gdiplus::Rect kam(item->rcItem.left, item->rcItem.top, static_cast<INT>(cil.width), static_cast<INT>(cil.height));
-  const bool nakresleno = graphics.DrawImage(m_obrazek.get(), kam, 0, 0, static_cast<INT>(w), static_cast<INT>(h),
-                                             Gdiplus::UnitPixel) == Gdiplus::Ok;
+  const bool nakresleno = frame::draw_image(graphics, m_obrazek.get(), cil) == Gdiplus::Ok;
   if (!nakresleno) handled = FALSE;
   return nakresleno ? TRUE : FALSE;
 }

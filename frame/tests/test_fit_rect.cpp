@@ -59,6 +59,13 @@ TEST(FitRect, ProductsAre32BitUnsigned) {
   EXPECT_EQ(show(fit_rect(70000, 70000, 140000, 140000, FitPlacement::TopLeft)), show({0, 0, 70000, 8643}));
 }
 
+TEST(FitRect, AtTheCornerOfAnAreaThatDoesNotStartAtTheOrigin) {
+  const RECT area{10, 20, 110, 70};  // 100 x 50
+  EXPECT_EQ(show(frame::fit_at_corner(area, 40, 20)), show(FitRect{10, 20, 40, 20}));
+  EXPECT_EQ(show(frame::fit_at_corner(area, 400, 100)), show(FitRect{10, 20, 100, 25}));
+  EXPECT_EQ(show(frame::fit_at_corner(area, 100, 500)), show(FitRect{10, 20, 10, 50}));
+}
+
 TEST(FitRect, ZeroSizesNeverDivideByZero) {
   const Case cases[] = {
       {800, 600, 0, 0, {400, 300, 0, 0}},
