@@ -129,10 +129,7 @@ TEST_F(BarvyProgram, BeforeASampleTheDialogOpensAndTheWindowShowsTheWood) {
                              shot("wood.png") + "dump " + file("dump.txt") + "\ncommand 32768\n" + shot("late.png");
   ASSERT_EQ(run(script), 0) << stderr_text();
   Picture p = screenshot("wood.png");
-  int wrong = 0;
-  for (int y = 0; y < p.height; ++y)
-    for (int x = 0; x < p.width; ++x) wrong += p.pixel(x, y) != wood(x, y);
-  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(p.differing(0, 0, p.width, p.height, [this](int x, int y) { return wood(x, y); }), 0);
   const std::string d = program_test::text_of(file("dump.txt"));
   EXPECT_NE(d.find("event color (proposed 0x000000) -> 0x00FF00\nevent color (proposed 0x000000) -> 0x0000FF"),
             std::string::npos)

@@ -148,10 +148,7 @@ TEST_F(HistogramProgram, CommandsWithoutAnImageDoNothingAndCloseShowsTheBackgrou
   ASSERT_EQ(run(script), 0) << stderr_text();
   for (const char* name : {"empty.png", "closed.png", "after.png"}) {
     Picture p = screenshot(name);
-    int other = 0;
-    for (int y = 0; y < p.height; ++y)
-      for (int x = 0; x < p.width; ++x) other += p.pixel(x, y) != kWhite;
-    EXPECT_EQ(other, 0) << name;
+    EXPECT_EQ(p.differing(0, 0, p.width, p.height, [](int, int) { return kWhite; }), 0) << name;
   }
 }
 

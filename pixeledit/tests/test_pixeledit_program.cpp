@@ -35,10 +35,7 @@ class PixeleditProgram : public program_test::ProgramTest {
   // Pixels of the 101 x 70 image, shown at natural size centred in 784 x 542
   // at (341, 236), that differ from `want`.
   int shown_wrong(const Picture& p, const std::function<uint32_t(int, int)>& want) {
-    int wrong = 0;
-    for (int y = 0; y < 70; ++y)
-      for (int x = 0; x < 101; ++x) wrong += p.pixel(341 + x, 236 + y) != want(x, y);
-    return wrong;
+    return p.differing(341, 236, 101, 70, want);
   }
 };
 
@@ -79,10 +76,7 @@ TEST_F(PixeleditProgram, BlocksThenSaveWritesTheEditedPixelsLosslessly) {
   ASSERT_TRUE(program_test::decode_image(file("blocks.png.out.png"), &saved));
   ASSERT_EQ(saved.width, 101);
   ASSERT_EQ(saved.height, 70);
-  int wrong = 0;
-  for (int y = 0; y < 70; ++y)
-    for (int x = 0; x < 101; ++x) wrong += saved.pixel(x, y) != mosaic(x, y);
-  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(saved.differing(0, 0, 101, 70, mosaic), 0);
   EXPECT_EQ(program_test::text_of(file("dump.txt")).find("messagebox"), std::string::npos);
 }
 
@@ -155,10 +149,7 @@ TEST_F(PixeleditProgram, WithoutAnImageEditsSaveAndCloseDoNothing) {
   ASSERT_EQ(run(script), 0) << stderr_text();
   for (const char* name : {"empty.png", "closed.png", "failed.png"}) {
     Picture p = screenshot(name);
-    int other = 0;
-    for (int y = 0; y < p.height; ++y)
-      for (int x = 0; x < p.width; ++x) other += p.pixel(x, y) != kWhite;
-    EXPECT_EQ(other, 0) << name;
+    EXPECT_EQ(p.differing(0, 0, p.width, p.height, [](int, int) { return kWhite; }), 0) << name;
   }
   const std::string d = program_test::text_of(file("dump.txt"));
   // No save dialog ever opened; the failed open emptied the path.

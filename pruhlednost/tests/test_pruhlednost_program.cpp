@@ -77,10 +77,7 @@ class PruhlednostProgram : public program_test::ProgramTest {
   uint32_t wood(int x, int y) const { return wood_.pixel(x % 128, y % 128); }
   // Pixels of the client area off `want(x, y)` by more than rounding.
   int wrong(const Picture& p, int w, int h, const std::function<uint32_t(int, int)>& want) {
-    int n = 0;
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) n += !near(p.pixel(x, y), want(x, y));
-    return n;
+    return p.differing(0, 0, w, h, want, 1);
   }
   // Pixels of a saved 101 x 70 PNG whose colour is not the pattern's or
   // whose alpha is not `alpha(x, y)`.

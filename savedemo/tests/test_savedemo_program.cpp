@@ -48,10 +48,7 @@ TEST_F(SavedemoProgram, OpenedImageIsShownFittedAndCentred) {
   ASSERT_EQ(p.width, 784);
   ASSERT_EQ(p.height, 542);
   // 121 x 90 at its natural size at ((784 - 121) / 2, (542 - 90) / 2).
-  int wrong = 0;
-  for (int y = 0; y < 90; ++y)
-    for (int x = 0; x < 121; ++x) wrong += p.pixel(331 + x, 226 + y) != busy_pattern(x, y);
-  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(p.differing(331, 226, 121, 90, busy_pattern), 0);
   for (auto [x, y] : {std::pair{330, 226}, {452, 226}, {331, 225}, {331, 316}}) EXPECT_EQ(p.pixel(x, y), kWhite);
 }
 

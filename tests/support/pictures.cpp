@@ -52,6 +52,17 @@ int Picture::count(int x0, int y0, int w, int h, uint32_t colour, int tolerance)
   return n;
 }
 
+int Picture::differing(int x0, int y0, int w, int h, const std::function<uint32_t(int, int)>& want,
+                       int tolerance) const {
+  int n = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint32_t got = pixel(x0 + x, y0 + y);
+      n += got == 0xFFFFFFFF || channel_difference(got, want(x, y)) > tolerance;
+    }
+  return n;
+}
+
 namespace {
 
 bool finish_read(png_image& image, Picture* out) {

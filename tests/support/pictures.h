@@ -43,6 +43,11 @@ struct Picture {
   }
   // How many pixels of the rectangle lie within `tolerance` of `rgb`.
   int count(int x, int y, int w, int h, uint32_t rgb, int tolerance = 0) const;
+  // How many pixels of the rectangle are off `want` (called with
+  // coordinates from the rectangle's corner) by more than `tolerance`; one
+  // outside the picture always is.
+  int differing(int x, int y, int w, int h, const std::function<uint32_t(int x, int y)>& want,
+                int tolerance = 0) const;
 };
 // A PNG screenshot; false when the file is missing or not a PNG.
 bool read_png(const std::string& file, Picture* out);

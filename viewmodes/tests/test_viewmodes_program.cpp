@@ -92,10 +92,7 @@ TEST_F(ViewmodesProgram, LargeImageFitsByHeightAndIsCutInCachedMode) {
   EXPECT_EQ(fit.pixel(730, 271), kWhite);
   // Unscaled from the top-left corner, cut at the right and bottom edges.
   Picture cached = screenshot("cached.png");
-  int wrong = 0;
-  for (int y = 0; y < kClientH; ++y)
-    for (int x = 0; x < kClientW; ++x) wrong += cached.pixel(x, y) != busy_pattern(x, y);
-  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(cached.differing(0, 0, kClientW, kClientH, busy_pattern), 0);
 }
 
 TEST_F(ViewmodesProgram, ModeChosenWithoutImageAppliesToTheNextAndFailedLoadEmptiesTheProposal) {
