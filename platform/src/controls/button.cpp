@@ -87,16 +87,15 @@ void paint(HWND h, ButtonState* s) {
   }
 }
 
+constexpr ControlClass<ButtonState> kButton{u"Button", paint};
+
 }  // namespace
 
 LRESULT CALLBACK button_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   LRESULT answer;
-  auto* s = begin_message<ButtonState>(h, msg, wp, lp, &answer);
+  auto* s = begin_message(kButton, h, msg, wp, lp, &answer);
   if (!s) return answer;
   switch (msg) {
-    case WM_CREATE:
-      peer_create(h, s->peer, u"Button");
-      return 0;
     case WM_GETDLGCODE: {
       DWORD k = kind(h);
       if (k == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
@@ -173,9 +172,6 @@ LRESULT CALLBACK button_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_SETTEXT:
       return set_label(h, s->peer, wp, lp);
-    case WM_PAINT:
-      paint(h, s);
-      return 0;
   }
   return DefWindowProcW(h, msg, wp, lp);
 }

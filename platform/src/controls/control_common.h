@@ -71,13 +71,22 @@ struct ControlState {
 // peer is kept in step first. True when the message is answered, in *answer.
 bool common_message(HWND h, ControlState& c, UINT msg, WPARAM wp, LPARAM lp, LRESULT* answer);
 
+// What sets one control class apart in the part of the procedure they share.
+template <class S>
+struct ControlClass {
+  const char16_t* peer_class;          // the class its native peer is made as
+  void (*paint)(HWND, S*);             // WM_PAINT: paints the whole client area
+  bool (*wants_peer)(HWND) = nullptr;  // null: every control of the class has a peer
+};
+
 // The start of every control's procedure. The state S (a ControlState) is
 // made at WM_NCCREATE and deleted at WM_NCDESTROY; what comes before or
-// after it goes to DefWindowProcW. Returns the state for the control's own
-// handling (WM_NCCREATE and WM_CREATE included), or null when the message is
-// answered here, in *answer.
+// after it goes to DefWindowProcW. WM_CREATE asks for the native peer,
+// WM_PAINT paints. Returns the state for the control's own handling (of
+// WM_NCCREATE too), or null when the message is answered here, in *answer.
 template <class S>
-S* begin_message(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT* answer) {
+S* begin_message(const ControlClass<S>& cls, HWND h, UINT msg, WPARAM wp, LPARAM lp,
+                 LRESULT* answer) {
   S* s = state<S>(h);
   if (!s) {
     if (msg == WM_NCCREATE) return create_state<S>(h);
@@ -89,7 +98,18 @@ S* begin_message(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT* answer) {
     *answer = DefWindowProcW(h, msg, wp, lp);
     return nullptr;
   }
-  return common_message(h, *s, msg, wp, lp, answer) ? nullptr : s;
+  if (common_message(h, *s, msg, wp, lp, answer)) return nullptr;
+  switch (msg) {
+    case WM_CREATE:
+      if (!cls.wants_peer || cls.wants_peer(h)) peer_create(h, s->peer, cls.peer_class);
+      *answer = 0;
+      return nullptr;
+    case WM_PAINT:
+      cls.paint(h, s);
+      *answer = 0;
+      return nullptr;
+  }
+  return s;
 }
 
 // WM_SETTEXT of a control that shows its window text as it stands (buttons,

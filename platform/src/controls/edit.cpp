@@ -178,11 +178,13 @@ LRESULT key(HWND h, EditState* s, WPARAM vk) {
   return 0;
 }
 
+constexpr ControlClass<EditState> kEdit{u"Edit", paint};
+
 }  // namespace
 
 LRESULT CALLBACK edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   LRESULT answer;
-  auto* s = begin_message<EditState>(h, msg, wp, lp, &answer);
+  auto* s = begin_message(kEdit, h, msg, wp, lp, &answer);
   if (!s) return answer;
   switch (msg) {
     case WM_NCCREATE: {
@@ -191,9 +193,6 @@ LRESULT CALLBACK edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) s->model.text = cs->lpszName;
       return DefWindowProcW(h, msg, wp, lp);
     }
-    case WM_CREATE:
-      peer_create(h, s->peer, u"Edit");
-      return 0;
     case WM_GETDLGCODE: {
       LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
       auto* m = reinterpret_cast<const MSG*>(lp);
@@ -338,9 +337,6 @@ LRESULT CALLBACK edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_ENABLE:
       InvalidateRect(h, nullptr, TRUE);
-      return 0;
-    case WM_PAINT:
-      paint(h, s);
       return 0;
   }
   return DefWindowProcW(h, msg, wp, lp);

@@ -118,16 +118,15 @@ void paint(HWND h, ListBoxState* s) {
 
 bool valid(const ListBoxState* s, WPARAM index) { return index < s->rows.size(); }
 
+constexpr ControlClass<ListBoxState> kListBox{u"ListBox", paint};
+
 }  // namespace
 
 LRESULT CALLBACK listbox_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   LRESULT answer;
-  auto* s = begin_message<ListBoxState>(h, msg, wp, lp, &answer);
+  auto* s = begin_message(kListBox, h, msg, wp, lp, &answer);
   if (!s) return answer;
   switch (msg) {
-    case WM_CREATE:
-      peer_create(h, s->peer, u"ListBox");
-      return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case LB_ADDSTRING:
@@ -254,9 +253,6 @@ LRESULT CALLBACK listbox_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       s->focused = msg == WM_SETFOCUS;
       InvalidateRect(h, nullptr, TRUE);
       if (style_of(h) & LBS_NOTIFY) notify_parent(h, s->focused ? LBN_SETFOCUS : LBN_KILLFOCUS);
-      return 0;
-    case WM_PAINT:
-      paint(h, s);
       return 0;
   }
   return DefWindowProcW(h, msg, wp, lp);

@@ -167,16 +167,15 @@ void paint(HWND h, ListViewState* s) {
   }
 }
 
+constexpr ControlClass<ListViewState> kListView{WC_LISTVIEWW, paint};
+
 }  // namespace
 
 LRESULT CALLBACK listview_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   LRESULT answer;
-  auto* s = begin_message<ListViewState>(h, msg, wp, lp, &answer);
+  auto* s = begin_message(kListView, h, msg, wp, lp, &answer);
   if (!s) return answer;
   switch (msg) {
-    case WM_CREATE:
-      peer_create(h, s->peer, WC_LISTVIEWW);
-      return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case LVM_INSERTCOLUMNW: {
@@ -367,9 +366,6 @@ LRESULT CALLBACK listview_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_KILLFOCUS:
       s->focused = msg == WM_SETFOCUS;
       InvalidateRect(h, nullptr, TRUE);
-      return 0;
-    case WM_PAINT:
-      paint(h, s);
       return 0;
   }
   return DefWindowProcW(h, msg, wp, lp);

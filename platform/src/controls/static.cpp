@@ -66,18 +66,18 @@ void paint(HWND h, StaticState* s) {
   if (style & SS_SUNKEN) sunken_border(dc, r);
 }
 
+// Owner-drawn statics are the program's pictures: no native peer.
+bool wants_peer(HWND h) { return (style_of(h) & SS_TYPEMASK) != SS_OWNERDRAW; }
+
+constexpr ControlClass<StaticState> kStatic{u"Static", paint, wants_peer};
+
 }  // namespace
 
 LRESULT CALLBACK static_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   LRESULT answer;
-  auto* s = begin_message<StaticState>(h, msg, wp, lp, &answer);
+  auto* s = begin_message(kStatic, h, msg, wp, lp, &answer);
   if (!s) return answer;
   switch (msg) {
-    case WM_CREATE:
-      // Owner-drawn statics are the program's pictures: no native peer.
-      if ((style_of(h) & SS_TYPEMASK) != SS_OWNERDRAW)
-        peer_create(h, s->peer, u"Static");
-      return 0;
     case WM_GETDLGCODE:
       return DLGC_STATIC;
     case WM_NCHITTEST:
@@ -97,9 +97,6 @@ LRESULT CALLBACK static_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return set_label(h, s->peer, wp, lp);
     case WM_ENABLE:
       InvalidateRect(h, nullptr, TRUE);
-      return 0;
-    case WM_PAINT:
-      paint(h, s);
       return 0;
   }
   return DefWindowProcW(h, msg, wp, lp);
