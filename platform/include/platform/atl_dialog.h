@@ -27,51 +27,16 @@ class CDialogImplBaseT : public CWindowImplRoot<TBase> {
 
  private:
   INT_PTR Route(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-    _ATL_MSG current;
-    current.hwnd = hwnd;
-    current.message = msg;
-    current.wParam = wparam;
-    current.lParam = lparam;
-    current.time = 0;
-    current.pt = {0, 0};
-    current.bHandled = TRUE;
-    const _ATL_MSG* outer = this->m_pCurrentMsg;
-    this->m_pCurrentMsg = &current;
     LRESULT result = 0;
-    BOOL handled = this->ProcessWindowMessage(hwnd, msg, wparam, lparam, result, 0);
-    this->m_pCurrentMsg = outer;
-    if (msg == WM_NCDESTROY) {
-      platform::unbind_window(hwnd);
-      this->m_bDestroyed = true;
-    }
-    if (this->m_bDestroyed && !outer) {
-      this->m_bDestroyed = false;
-      this->m_hWnd = nullptr;
+    BOOL handled = this->RouteThroughMap(hwnd, msg, wparam, lparam, result, [](LRESULT&) {});
+    if (this->TakeFinalMessage()) {
       OnFinalMessage(hwnd);
-      if (!handled) return FALSE;
-      return static_cast<INT_PTR>(result);
+      return handled ? static_cast<INT_PTR>(result) : FALSE;
     }
     if (!handled) return FALSE;
-    // These messages return their value directly; the rest through the
-    // dialog's result word.
-    switch (msg) {
-      case WM_INITDIALOG:
-      case WM_CTLCOLORMSGBOX:
-      case WM_CTLCOLOREDIT:
-      case WM_CTLCOLORLISTBOX:
-      case WM_CTLCOLORBTN:
-      case WM_CTLCOLORDLG:
-      case WM_CTLCOLORSCROLLBAR:
-      case WM_CTLCOLORSTATIC:
-      case 0x0039:  // WM_COMPAREITEM
-      case 0x002E:  // WM_VKEYTOITEM
-      case 0x002F:  // WM_CHARTOITEM
-      case 0x0037:  // WM_QUERYDRAGICON
-        return static_cast<INT_PTR>(result);
-      default:
-        if (this->m_hWnd) ::SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, result);
-        return TRUE;
-    }
+    if (platform::dialog_returns_directly(msg)) return static_cast<INT_PTR>(result);
+    if (this->m_hWnd) ::SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, result);
+    return TRUE;
   }
 };
 

@@ -263,6 +263,44 @@ class CWindowImplRoot : public TBase, public CMessageMap {
   const _ATL_MSG* GetCurrentMessage() const { return m_pCurrentMsg; }
   // Sends a control's notification back to the control (as OCM_ messages).
   LRESULT ReflectNotifications(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
+
+ protected:
+  // Routes a message through the message map with it as the current message
+  // (a message sent meanwhile has its own and gives this one back). What the
+  // map leaves goes to `unhandled(result)` while the message is still
+  // current. At WM_NCDESTROY the object lets go of the window. TRUE when the
+  // map handled the message.
+  template <class Unhandled>
+  BOOL RouteThroughMap(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, LRESULT& result,
+                       Unhandled unhandled) {
+    _ATL_MSG current;
+    current.hwnd = hwnd;
+    current.message = msg;
+    current.wParam = wparam;
+    current.lParam = lparam;
+    current.time = 0;
+    current.pt = {0, 0};
+    current.bHandled = TRUE;
+    const _ATL_MSG* outer = m_pCurrentMsg;
+    m_pCurrentMsg = &current;
+    BOOL handled = this->ProcessWindowMessage(hwnd, msg, wparam, lparam, result, 0);
+    if (!handled) unhandled(result);
+    m_pCurrentMsg = outer;
+    if (msg == WM_NCDESTROY) {
+      platform::unbind_window(hwnd);
+      m_bDestroyed = true;
+    }
+    return handled;
+  }
+  // True once, when the outermost message after WM_NCDESTROY is done: the
+  // handle is then cleared and OnFinalMessage is due (it may delete the
+  // object, so only then).
+  bool TakeFinalMessage() {
+    if (!m_bDestroyed || m_pCurrentMsg) return false;
+    m_bDestroyed = false;
+    this->m_hWnd = nullptr;
+    return true;
+  }
 };
 
 #define OCM__BASE (WM_USER + 0x1c00)
@@ -443,31 +481,10 @@ class CWindowImplBaseT : public CWindowImplRoot<TBase> {
 
  private:
   LRESULT Route(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-    _ATL_MSG current;
-    current.hwnd = hwnd;
-    current.message = msg;
-    current.wParam = wparam;
-    current.lParam = lparam;
-    current.time = 0;
-    current.pt = {0, 0};
-    current.bHandled = TRUE;
-    const _ATL_MSG* outer = this->m_pCurrentMsg;
-    this->m_pCurrentMsg = &current;
     LRESULT result = 0;
-    BOOL handled = this->ProcessWindowMessage(hwnd, msg, wparam, lparam, result, 0);
-    if (!handled) result = DefWindowProc(msg, wparam, lparam);
-    this->m_pCurrentMsg = outer;
-    if (msg == WM_NCDESTROY) {
-      platform::unbind_window(hwnd);
-      this->m_bDestroyed = true;
-    }
-    // The object lets go only once the outermost message of the window is
-    // done, so OnFinalMessage may delete it.
-    if (this->m_bDestroyed && !outer) {
-      this->m_bDestroyed = false;
-      this->m_hWnd = nullptr;
-      OnFinalMessage(hwnd);
-    }
+    this->RouteThroughMap(hwnd, msg, wparam, lparam, result,
+                          [&](LRESULT& r) { r = DefWindowProc(msg, wparam, lparam); });
+    if (this->TakeFinalMessage()) OnFinalMessage(hwnd);
     return result;
   }
 };

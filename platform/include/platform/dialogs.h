@@ -264,6 +264,13 @@ UINT GetDlgItemInt(HWND dialog, int id, BOOL* ok, BOOL is_signed);
 BOOL CheckDlgButton(HWND dialog, int id, UINT check);
 UINT IsDlgButtonChecked(HWND dialog, int id);
 
+namespace platform {
+// True for the messages whose dialog-procedure result is the message's own
+// result (WM_INITDIALOG, WM_CTLCOLOR*, WM_COMPAREITEM, WM_VKEYTOITEM,
+// WM_CHARTOITEM, WM_QUERYDRAGICON); the rest answer through DWLP_MSGRESULT.
+bool dialog_returns_directly(UINT msg);
+}  // namespace platform
+
 // Controls of dialog templates with the styles the resource statements of
 // the same names give (visible child windows; buttons and edits are tab
 // stops, texts start a group); `style` adds to them.

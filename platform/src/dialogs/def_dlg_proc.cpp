@@ -14,9 +14,9 @@ namespace {
 constexpr UINT kCompareItem = 0x0039, kVKeyToItem = 0x002E, kCharToItem = 0x002F,
                kQueryDragIcon = 0x0037;
 
-// Messages whose dialog-procedure result is the message's result; the rest
-// answer through DWLP_MSGRESULT.
-bool returns_directly(UINT msg) {
+}  // namespace
+
+bool platform::dialog_returns_directly(UINT msg) {
   switch (msg) {
     case WM_INITDIALOG:
     case WM_CTLCOLORMSGBOX:
@@ -34,6 +34,8 @@ bool returns_directly(UINT msg) {
   }
   return false;
 }
+
+namespace {
 
 // The id of the default push button: DM_SETDEFID's, else the first button
 // with BS_DEFPUSHBUTTON; 0 when there is none.
@@ -100,7 +102,7 @@ LRESULT CALLBACK DefDlgProcW(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
       return DefWindowProcW(dialog, msg, wp, lp);
     }
     if (handled) {
-      if (returns_directly(msg)) return handled;
+      if (platform::dialog_returns_directly(msg)) return handled;
       return IsWindow(dialog) ? GetWindowLongPtrW(dialog, DWLP_MSGRESULT) : 0;
     }
     if (!IsWindow(dialog)) return 0;
