@@ -5,56 +5,21 @@
 #include <fstream>
 #include <sstream>
 
+#include <platform/commctrl.h>
+#include <platform/dialogs.h>
 #include <platform/utf.h>
 
 #include "backend/headless/dump.h"
 #include "backend/headless/headless_backend.h"
 #include "user/user_state.h"
 
-#if __has_include(<platform/commctrl.h>)
-#include <platform/commctrl.h>
-#endif
-#ifdef LVM_SETITEMSTATE
-#define PLATFORM_HAVE_LVITEM 1
-#endif
-
 namespace platform::driver {
 
 namespace {
 
-constexpr UINT kBmClick = 0x00F5;
-constexpr UINT kBmSetCheck = 0x00F1;
-constexpr UINT kBnClicked = 0;
-constexpr UINT kLbSetCurSel = 0x0186;
-constexpr UINT kLbnSelChange = 1;
+// Combo box messages; the layer's headers do not define them.
 constexpr UINT kCbSetCurSel = 0x014E;
 constexpr UINT kCbnSelChange = 1;
-constexpr UINT kLvmSetItemState = 0x1000 + 43;
-constexpr UINT kLvisSelectedFocused = 0x0002 | 0x0001;
-
-#ifdef PLATFORM_HAVE_LVITEM
-using ListItem = LVITEMW;
-#else
-// The leading fields of the list view's item record, as LVM_SETITEMSTATE
-// reads them.
-struct ListItem {
-  UINT mask;
-  int iItem;
-  int iSubItem;
-  UINT state;
-  UINT stateMask;
-  LPWSTR pszText;
-  int cchTextMax;
-  int iImage;
-  LPARAM lParam;
-  int iIndent;
-  int iGroupId;
-  UINT cColumns;
-  UINT* puColumns;
-  int* piColFmt;
-  int iGroup;
-};
-#endif
 
 struct Run {
   std::vector<script::Step> steps;
@@ -160,7 +125,7 @@ void execute(const script::Step& s) {
     if (!t) stop(s, "no window is open");
     PostMessageW(t, WM_COMMAND, MAKEWPARAM(num(s.args[0]), 0), 0);
   } else if (v == "button") {
-    PostMessageW(control(s, static_cast<int>(num(s.args[0]))), kBmClick, 0, 0);
+    PostMessageW(control(s, static_cast<int>(num(s.args[0]))), BM_CLICK, 0, 0);
   } else if (v == "type") {
     // As typing ends: the control holds the text; an edit control tells its
     // parent EN_CHANGE itself.
@@ -170,31 +135,29 @@ void execute(const script::Step& s) {
   } else if (v == "check") {
     HWND c = control(s, static_cast<int>(num(s.args[0])));
     user::Window* w = user::get(c);
-    constexpr DWORD kAutoRadio = 9;  // BS_AUTORADIOBUTTON
     if (s.args[1] == "1" && user::same_name(w->cls->name, u"Button") &&
-        (w->style & 0x0F) == kAutoRadio) {
+        (w->style & BS_TYPEMASK) == BS_AUTORADIOBUTTON) {
       // Its group follows only a click.
-      PostMessageW(c, kBmClick, 0, 0);
+      PostMessageW(c, BM_CLICK, 0, 0);
     } else {
-      SendMessageW(c, kBmSetCheck, s.args[1] == "1" ? 1 : 0, 0);
-      notify_parent(c, kBnClicked);
+      SendMessageW(c, BM_SETCHECK, s.args[1] == "1" ? 1 : 0, 0);
+      notify_parent(c, BN_CLICKED);
     }
   } else if (v == "select") {
     HWND c = control(s, static_cast<int>(num(s.args[0])));
     WPARAM index = static_cast<WPARAM>(num(s.args[1]));
     user::Window* w = user::get(c);
     if (user::same_name(w->cls->name, u"ListBox")) {
-      SendMessageW(c, kLbSetCurSel, index, 0);
-      notify_parent(c, kLbnSelChange);
+      SendMessageW(c, LB_SETCURSEL, index, 0);
+      notify_parent(c, LBN_SELCHANGE);
     } else if (user::same_name(w->cls->name, u"ComboBox")) {
       SendMessageW(c, kCbSetCurSel, index, 0);
       notify_parent(c, kCbnSelChange);
     } else {
       // A list view notifies LVN_ITEMCHANGED itself.
-      ListItem item{};
-      item.state = kLvisSelectedFocused;
-      item.stateMask = kLvisSelectedFocused;
-      SendMessageW(c, kLvmSetItemState, index, reinterpret_cast<LPARAM>(&item));
+      LVITEMW item{};
+      item.state = item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+      SendMessageW(c, LVM_SETITEMSTATE, index, reinterpret_cast<LPARAM>(&item));
     }
   } else if (v == "key") {
     std::vector<UINT> mods;
