@@ -1,6 +1,7 @@
 // Device-dependent bitmaps: cairo image surfaces in the window stores' format.
 #include <platform/resources.h>
 
+#include "core/surface_copy.h"
 #include "gdi/dc_surface.h"
 #include "gdi/gdi_state.h"
 
@@ -55,15 +56,9 @@ HBITMAP LoadBitmapW(HINSTANCE, LPCWSTR name) {
     SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return nullptr;
   }
-  int w = cairo_image_surface_get_width(png), h = cairo_image_surface_get_height(png);
-  cairo_surface_t* rgb = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-  cairo_t* cr = cairo_create(rgb);
-  cairo_set_source_surface(cr, png, 0, 0);
-  cairo_paint(cr);
-  cairo_destroy(cr);
+  cairo_surface_t* rgb = platform::copy_image_surface(png, CAIRO_FORMAT_RGB24);
   cairo_surface_destroy(png);
-  if (cairo_surface_status(rgb) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(rgb);
+  if (!rgb) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }

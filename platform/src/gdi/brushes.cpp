@@ -1,4 +1,5 @@
 // Solid and pattern brushes, and how a brush paints with cairo.
+#include "core/surface_copy.h"
 #include "gdi/gdi_state.h"
 
 namespace platform::gdi {
@@ -55,19 +56,11 @@ HBRUSH CreatePatternBrush(HBITMAP bitmap) {
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
   }
-  cairo_surface_t* src = b->bitmap.surface.get();
-  int w = cairo_image_surface_get_width(src), h = cairo_image_surface_get_height(src);
-  cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-  if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(copy);
+  cairo_surface_t* copy = platform::copy_image_surface(b->bitmap.surface.get(), CAIRO_FORMAT_RGB24);
+  if (!copy) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
-  cairo_t* cr = cairo_create(copy);
-  cairo_set_source_surface(cr, src, 0, 0);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_paint(cr);
-  cairo_destroy(cr);
   auto obj = std::make_unique<GdiObject>();
   obj->kind = ObjectKind::brush;
   obj->brush.pattern = SurfaceRef(copy);

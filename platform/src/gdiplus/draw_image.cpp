@@ -1,4 +1,5 @@
 // Drawing images and cached bitmaps; texture brushes of images.
+#include "core/surface_copy.h"
 #include "gdiplus/bitmap_surface.h"
 #include "gdiplus/brush_internal.h"
 #include "gdiplus/draw_surface.h"
@@ -62,17 +63,8 @@ GpStatus GdipCreateCachedBitmap(GpBitmap* bitmap, GpGraphics* graphics, GpCached
   cairo_surface_t* source = bitmap_source_surface(bitmap);
   if (!source) return OutOfMemory;
   // A copy of its own: the bitmap may change or go while the copy is used.
-  int w = cairo_image_surface_get_width(source), h = cairo_image_surface_get_height(source);
-  cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(copy);
-    return OutOfMemory;
-  }
-  cairo_t* cr = cairo_create(copy);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_surface(cr, source, 0, 0);
-  cairo_paint(cr);
-  cairo_destroy(cr);
+  cairo_surface_t* copy = platform::copy_image_surface(source, CAIRO_FORMAT_ARGB32);
+  if (!copy) return OutOfMemory;
   auto* c = make_object<GpCachedBitmap>();
   if (!c) {
     cairo_surface_destroy(copy);

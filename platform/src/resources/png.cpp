@@ -4,6 +4,8 @@
 
 #include <platform/resources.h>
 
+#include "core/surface_copy.h"
+
 namespace platform {
 namespace {
 struct Reader {
@@ -32,18 +34,8 @@ cairo_surface_t* load_embedded_png(const char* name) {
   }
   if (cairo_image_surface_get_format(png) == CAIRO_FORMAT_ARGB32) return png;
   // Opaque or grey PNGs arrive in other formats; callers get one form.
-  int w = cairo_image_surface_get_width(png), h = cairo_image_surface_get_height(png);
-  cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  cairo_t* cr = cairo_create(argb);
-  cairo_set_source_surface(cr, png, 0, 0);
-  cairo_paint(cr);
-  cairo_destroy(cr);
+  cairo_surface_t* argb = copy_image_surface(png, CAIRO_FORMAT_ARGB32);
   cairo_surface_destroy(png);
-  if (cairo_surface_status(argb) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(argb);
-    return nullptr;
-  }
-  cairo_surface_flush(argb);
   return argb;
 }
 
