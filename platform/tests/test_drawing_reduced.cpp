@@ -58,6 +58,12 @@ class Reduced : public DrawingTest {
     ASSERT_EQ(GdipBitmapUnlockBits(source_, &d), Ok);
   }
   GpImage* img() const { return reinterpret_cast<GpImage*>(source_); }
+  // Lets go of the canvas and the source, for the next case of a table.
+  void drop_images() {
+    drop_canvas();
+    GdipDisposeImage(img());
+    source_ = nullptr;
+  }
   // The largest channel difference (alpha included) between two pixel sets.
   static int largest_difference(const std::vector<ARGB>& a, const std::vector<ARGB>& b) {
     int worst = 0;
@@ -143,12 +149,7 @@ TEST_F(Reduced, SameImageAsShrinkingTheFullPixels) {
     ASSERT_EQ(platform::draw_surface(graphics_, full, 2, 2, c.dw, c.dh, p.X, p.Y, p.Width, p.Height), Ok);
     std::vector<ARGB> direct = pixels();
     EXPECT_LE(largest_difference(via_copy, direct), c.tolerance);
-    GdipDeleteGraphics(graphics_);
-    graphics_ = nullptr;
-    GdipDisposeImage(image());
-    canvas_ = nullptr;
-    GdipDisposeImage(img());
-    source_ = nullptr;
+    drop_images();
   }
 }
 
@@ -190,12 +191,7 @@ TEST_F(Reduced, ChangedPixelsAreNeverDrawnFromAStaleCopy) {
                                      nullptr),
               Ok);
     expect_at(3, 3, 0xFF0000FF, 1);
-    GdipDeleteGraphics(graphics_);
-    graphics_ = nullptr;
-    GdipDisposeImage(image());
-    canvas_ = nullptr;
-    GdipDisposeImage(img());
-    source_ = nullptr;
+    drop_images();
   }
 }
 

@@ -148,10 +148,7 @@ TEST_F(Shapes, CapsHaveTheirShapes) {
     EXPECT_NEAR(40 - b.left, c.reach_start, 1);
     EXPECT_NEAR(b.right + 1 - 140, c.reach_end, 1);
     EXPECT_NEAR(30 - b.top, c.spread, 1);
-    GdipDeleteGraphics(graphics_);
-    graphics_ = nullptr;
-    GdipDisposeImage(image());
-    canvas_ = nullptr;
+    drop_canvas();
   }
 }
 
@@ -216,10 +213,7 @@ TEST_F(Shapes, LineJoinsShapeTheOuterCorner) {
     expect_at(70, 40, kRed);   // the arms
     expect_at(90, 110, kRed);
     GdipDeletePath(path);
-    GdipDeleteGraphics(graphics_);
-    graphics_ = nullptr;
-    GdipDisposeImage(image());
-    canvas_ = nullptr;
+    drop_canvas();
   }
 }
 

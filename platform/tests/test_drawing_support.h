@@ -53,6 +53,13 @@ class DrawingTest : public ::testing::Test {
     EXPECT_EQ(platform::gdiplus_leaked_at_last_shutdown(), 0u) << "objects leaked by the test";
   }
 
+  // Lets go of the canvas and its Graphics, for the next case of a table.
+  void drop_canvas() {
+    GdipDeleteGraphics(graphics_);
+    graphics_ = nullptr;
+    GdipDisposeImage(image());
+    canvas_ = nullptr;
+  }
   // A w x h 32-bit canvas filled with `background`, and a Graphics on it.
   void make_canvas(int w, int h, ARGB background = 0xFFFFFFFF, float dpi = 0) {
     ASSERT_EQ(GdipCreateBitmapFromScan0(w, h, 0, PixelFormat32bppARGB, nullptr, &canvas_), Ok);

@@ -99,10 +99,7 @@ TEST_F(Text, PointsAreConvertedAtTheTargetsResolution) {
     heights[i] = ink().height();
     GdipDeleteFont(font_);
     font_ = nullptr;
-    GdipDeleteGraphics(graphics_);
-    graphics_ = nullptr;
-    GdipDisposeImage(image());
-    canvas_ = nullptr;
+    drop_canvas();
   }
   // DejaVu Sans capitals are 0.73 em high.
   EXPECT_NEAR(heights[0], 108 * 0.73, 4);

@@ -4,6 +4,7 @@
 #include <platform/gdiplus.h>
 
 #include "user_test_support.h"
+#include "window_class.h"
 
 namespace {
 
@@ -52,12 +53,8 @@ class DrawingWindow : public user_test::UserTest {
 };
 
 TEST_F(DrawingWindow, PaintHandlerDrawsOnTheWindow) {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = gdiplus_proc;
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  wc.lpszClassName = u"DrawingGdiPlus";
-  static bool registered = RegisterClassExW(&wc) != 0;
+  static bool registered = test_support::register_window_class(
+      u"DrawingGdiPlus", gdiplus_proc, test_support::color_brush(COLOR_WINDOW)) != 0;
   ASSERT_TRUE(registered);
   HWND h = CreateWindowExW(0, u"DrawingGdiPlus", u"", WS_POPUP | WS_VISIBLE, 0, 0, 200, 150, nullptr, nullptr,
                            nullptr, nullptr);
