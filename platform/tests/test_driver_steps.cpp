@@ -11,6 +11,7 @@
 #include "backend/headless/dump.h"
 #include "backend/headless/headless_backend.h"
 #include "controls/system_classes.h"
+#include "window_class.h"
 
 namespace {
 
@@ -32,11 +33,7 @@ TEST(DriverSteps, CheckSetsTheStateAndTellsTheParent) {
   b->set_fault_handler([](const std::string& m) { ADD_FAILURE() << m; });
   platform::set_backend(std::move(b));
   ASSERT_TRUE(platform::controls::register_system_classes());
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = host_proc;
-  wc.lpszClassName = u"RadioHost";
-  RegisterClassExW(&wc);
+  test_support::register_window_class(u"RadioHost", host_proc);
   HWND host = CreateWindowExW(0, u"RadioHost", u"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
                               200, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(host, nullptr);
@@ -91,11 +88,7 @@ TEST(DriverSteps, TypeAndSelectReachTheControls) {
   platform::set_backend(std::move(b));
   ASSERT_TRUE(platform::controls::register_system_classes());
   commands.clear();
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = host_proc;
-  wc.lpszClassName = u"TypeHost";
-  RegisterClassExW(&wc);
+  test_support::register_window_class(u"TypeHost", host_proc);
   HWND host = CreateWindowExW(0, u"TypeHost", u"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
                               200, nullptr, nullptr, nullptr, nullptr);
   HWND edit = CreateWindowExW(0, u"Edit", u"", WS_CHILD | WS_VISIBLE, 10, 10, 100, 20, host,

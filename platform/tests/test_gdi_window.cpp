@@ -3,6 +3,7 @@
 #include <platform/gdi.h>
 
 #include "user_test_support.h"
+#include "window_class.h"
 
 namespace {
 
@@ -79,11 +80,7 @@ LRESULT CALLBACK buffered_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
 }
 
 TEST_F(GdiWindow, DoubleBufferedPaintReachesTheWindowWithoutLeaks) {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = buffered_proc;
-  wc.lpszClassName = u"GdiBuffered";
-  static bool registered = RegisterClassExW(&wc) != 0;
+  static bool registered = test_support::register_window_class(u"GdiBuffered", buffered_proc) != 0;
   ASSERT_TRUE(registered);
   HWND h = CreateWindowExW(0, u"GdiBuffered", u"", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr,
                            nullptr, nullptr);

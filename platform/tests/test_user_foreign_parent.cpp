@@ -8,6 +8,7 @@
 #include <platform/user.h>
 
 #include "backend/backend.h"
+#include "window_class.h"
 
 namespace {
 
@@ -41,11 +42,7 @@ class ForeignParent : public ::testing::Test {
     auto display = std::make_unique<PanelDisplay>();
     display_ = display.get();
     previous_ = platform::set_backend(std::move(display));
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = plain;
-    wc.lpszClassName = u"PreviewChild";
-    RegisterClassExW(&wc);
+    test_support::register_window_class(u"PreviewChild", plain);
   }
   void TearDown() override { platform::set_backend(std::move(previous_)); }
   HWND panel() const { return reinterpret_cast<HWND>(kPanel); }

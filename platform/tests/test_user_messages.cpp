@@ -1,5 +1,6 @@
 // Message order of window creation, showing, destruction, the queue and timers.
 #include "user_test_support.h"
+#include "window_class.h"
 
 using namespace user_test;
 
@@ -74,11 +75,7 @@ LRESULT CALLBACK order_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
 }
 
 TEST_F(UserMessages, DestroyOrderNamesTheWindows) {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = order_proc;
-  wc.lpszClassName = u"OrderTest";
-  RegisterClassExW(&wc);
+  test_support::register_window_class(u"OrderTest", order_proc);
   HWND parent = CreateWindowExW(0, u"OrderTest", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                 nullptr, nullptr);
   HWND child = CreateWindowExW(0, u"OrderTest", u"", WS_CHILD, 0, 0, 5, 5, parent, nullptr,
@@ -257,11 +254,7 @@ LRESULT CALLBACK never_validates(HWND h, UINT m, WPARAM wp, LPARAM lp) {
 
 // A window that never validates does not keep the loop busy for ever.
 TEST_F(UserMessages, PaintThatNeverValidatesEnds) {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = never_validates;
-  wc.lpszClassName = u"NeverValidates";
-  RegisterClassExW(&wc);
+  test_support::register_window_class(u"NeverValidates", never_validates);
   HWND h = CreateWindowExW(0, u"NeverValidates", u"", WS_POPUP | WS_VISIBLE, 0, 0, 5, 5, nullptr,
                            nullptr, nullptr, nullptr);
   MSG m;

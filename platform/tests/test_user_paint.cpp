@@ -4,6 +4,7 @@
 #include "backend/headless/dump.h"
 #include "user/user_state.h"
 #include "user_test_support.h"
+#include "window_class.h"
 
 using namespace user_test;
 
@@ -32,12 +33,8 @@ class UserPaint : public UserTest {
     UserTest::SetUp();
     static bool registered = false;
     if (!registered) {
-      WNDCLASSEXW wc{};
-      wc.cbSize = sizeof wc;
-      wc.lpfnWndProc = filling_proc;
-      wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
-      wc.lpszClassName = u"FillTest";
-      registered = RegisterClassExW(&wc) != 0;
+      registered = test_support::register_window_class(u"FillTest", filling_proc,
+                                                       test_support::color_brush(COLOR_WINDOW)) != 0;
     }
   }
   HWND popup(const char16_t* cls, int w, int h) {
@@ -156,10 +153,7 @@ TEST_F(UserPaint, EraseBackgroundResultSetsFErase) {
   // No class brush: WM_ERASEBKGND does nothing and returns 0, so the paint
   // is told to erase itself.
   static BOOL seen_erase = -1;
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpszClassName = u"NoBrush";
-  wc.lpfnWndProc = [](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+  test_support::register_window_class(u"NoBrush", [](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
     if (m == WM_PAINT) {
       PAINTSTRUCT ps;
       BeginPaint(h, &ps);
@@ -168,8 +162,7 @@ TEST_F(UserPaint, EraseBackgroundResultSetsFErase) {
       return 0;
     }
     return DefWindowProcW(h, m, wp, lp);
-  };
-  RegisterClassExW(&wc);
+  });
   HWND h = popup(u"NoBrush", 10, 10);
   UpdateWindow(h);
   EXPECT_EQ(seen_erase, TRUE);

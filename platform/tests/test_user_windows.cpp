@@ -6,6 +6,7 @@
 
 #include "backend/backend.h"
 #include "user_test_support.h"
+#include "window_class.h"
 
 using namespace user_test;
 
@@ -193,11 +194,7 @@ LRESULT CALLBACK refusing_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
 }
 
 TEST_F(UserWindows, CreateFailsWhenWmCreateRefuses) {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = refusing_proc;
-  wc.lpszClassName = u"Refuses";
-  RegisterClassExW(&wc);
+  test_support::register_window_class(u"Refuses", refusing_proc);
   EXPECT_EQ(CreateWindowExW(0, u"Refuses", u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
                             nullptr),
             nullptr);
@@ -414,11 +411,7 @@ LRESULT CALLBACK min_track_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
 // The user sizes the window below its minimum tracking size: it stays at the
 // minimum.
 TEST_F(UserWindows, UserSizingKeepsTheMinimumTrackingSize) {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = min_track_proc;
-  wc.lpszClassName = u"MinTrack";
-  RegisterClassExW(&wc);
+  test_support::register_window_class(u"MinTrack", min_track_proc);
   HWND h = CreateWindowExW(0, u"MinTrack", u"", WS_OVERLAPPEDWINDOW, 0, 0, 540, 600, nullptr,
                            nullptr, nullptr, nullptr);
   platform::input::resized(h, {100, 100});
