@@ -62,12 +62,7 @@ TEST_F(CodecsForeign, DecodedAsTheWriterReadsThem) {
     auto expected = read_file("expected.rgba");
     GpBitmap* b = nullptr;
     ASSERT_EQ(GdipCreateBitmapFromFile(path(f.name).c_str(), &b), Ok);
-    PixelFormat format = 0;
-    GdipGetImagePixelFormat(img(b), &format);
-    EXPECT_EQ(format, f.format);
-    GUID raw{};
-    GdipGetImageRawFormat(img(b), &raw);
-    EXPECT_TRUE(raw == f.raw);
+    expect_formats(b, f.format, f.raw);
     auto px = pixels_of(b);
     ASSERT_EQ(px.size(), expected.size());
     int worst = 0;

@@ -61,12 +61,7 @@ TEST_F(ImagingRoundTrip, EveryFormatKeepsPixelsSizeAndFormats) {
     GdipGetImageHeight(img(back), &bh);
     EXPECT_EQ(bw, UINT(w));
     EXPECT_EQ(bh, UINT(h));
-    PixelFormat f = 0;
-    GdipGetImagePixelFormat(img(back), &f);
-    EXPECT_EQ(f, c.reopened);
-    GUID raw{};
-    GdipGetImageRawFormat(img(back), &raw);
-    EXPECT_TRUE(raw == c.raw);
+    expect_formats(back, c.reopened, c.raw);
     auto got = pixels_of(back);
     ASSERT_EQ(got.size(), px.size());
     int worst = 0;

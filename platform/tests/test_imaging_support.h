@@ -130,4 +130,14 @@ inline std::vector<uint8_t> pixels_of(GpBitmap* b) {
 
 inline GpImage* img(GpBitmap* b) { return reinterpret_cast<GpImage*>(b); }
 
+// The pixel format and the raw (file) format a bitmap reports.
+inline void expect_formats(GpBitmap* b, Gdiplus::PixelFormat format, const GUID& raw) {
+  Gdiplus::PixelFormat got = 0;
+  ::GdipGetImagePixelFormat(img(b), &got);
+  EXPECT_EQ(got, format);
+  GUID got_raw{};
+  ::GdipGetImageRawFormat(img(b), &got_raw);
+  EXPECT_TRUE(got_raw == raw);
+}
+
 }  // namespace imaging_test
