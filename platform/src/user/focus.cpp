@@ -98,10 +98,7 @@ HWND SetActiveWindow(HWND h) {
 }
 
 BOOL SetForegroundWindow(HWND h) {
-  if (!get(h)) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  if (!get_or_fail(h)) return FALSE;
   activate(top_level_of(h));
   return TRUE;
 }
@@ -112,11 +109,8 @@ HWND SetFocus(HWND h) {
   auto& st = state();
   HWND old = st.focus;
   if (h) {
-    Window* w = get(h);
-    if (!w) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return nullptr;
-    }
+    Window* w = get_or_fail(h);
+    if (!w) return nullptr;
     for (Window* p = w; p; p = get(p->parent))
       if (p->style & WS_DISABLED) return nullptr;
     HWND top = top_level_of(h);
@@ -134,11 +128,8 @@ HWND SetFocus(HWND h) {
 }
 
 BOOL EnableWindow(HWND h, BOOL enable) {
-  Window* w = get(h);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  Window* w = get_or_fail(h);
+  if (!w) return FALSE;
   BOOL was_disabled = (w->style & WS_DISABLED) ? TRUE : FALSE;
   if (enable && was_disabled) {
     w->style &= ~WS_DISABLED;

@@ -101,11 +101,8 @@ HWND child_at(HWND h, POINT pt, POINT* local) {
 
 BOOL set_window_pos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags,
                     bool from_backend) {
-  Window* w = get(h);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  Window* w = get_or_fail(h);
+  if (!w) return FALSE;
   WINDOWPOS wp{h, after, x, y, cx, cy, flags};
   if (flags & SWP_NOMOVE) wp.x = w->rect.left, wp.y = w->rect.top;
   if (flags & SWP_NOSIZE) wp.cx = w->rect.right - w->rect.left, wp.cy = w->rect.bottom - w->rect.top;
@@ -206,11 +203,8 @@ BOOL GetClientRect(HWND h, LPRECT out) {
 BOOL GetWindowRect(HWND h, LPRECT out) {
   if (!out) return FALSE;
   if (h == kDesktop) return GetClientRect(h, out);
-  Window* w = get(h);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  Window* w = get_or_fail(h);
+  if (!w) return FALSE;
   *out = window_rect_screen(*w);
   return TRUE;
 }
@@ -293,11 +287,8 @@ HWND ChildWindowFromPoint(HWND parent, POINT pt) {
 }
 
 BOOL ShowWindow(HWND h, int cmd) {
-  Window* w = get(h);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  Window* w = get_or_fail(h);
+  if (!w) return FALSE;
   bool was_visible = (w->style & WS_VISIBLE) != 0;
   bool top = w->parent == nullptr;
   auto size_message = [&](WPARAM kind) {

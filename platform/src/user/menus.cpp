@@ -300,10 +300,7 @@ HMENU GetMenu(HWND h) {
 HMENU GetSystemMenu(HWND, BOOL) { return nullptr; }
 
 BOOL DrawMenuBar(HWND h) {
-  if (!get(h)) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  if (!get_or_fail(h)) return FALSE;
   update_menu_bar(h);
   return TRUE;
 }
@@ -313,10 +310,7 @@ BOOL TrackPopupMenu(HMENU m, UINT flags, int x, int y, int, HWND owner, const RE
     SetLastError(ERROR_INVALID_MENU_HANDLE);
     return FALSE;
   }
-  if (!get(owner)) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  if (!get_or_fail(owner)) return FALSE;
   if (!(flags & TPM_NONOTIFY)) {
     SendMessageW(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(m), 0);
     if (!menu_of(m) || !get(owner)) return FALSE;

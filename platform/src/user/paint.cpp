@@ -256,11 +256,8 @@ BOOL EndPaint(HWND h, const PAINTSTRUCT* ps) {
 
 HDC GetDC(HWND h) {
   if (!h) return platform::create_surface_dc(screen_surface(), nullptr);
-  Window* w = get(h);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return nullptr;
-  }
+  Window* w = get_or_fail(h);
+  if (!w) return nullptr;
   ensure_store(*w);
   HDC dc = platform::create_surface_dc(w->store, h);
   if (dc) window_dcs()[dc] = h;
@@ -306,11 +303,8 @@ BOOL RedrawWindow(HWND h, const RECT* rect, HRGN, UINT flags) {
     for (HWND t : tops) RedrawWindow(t, rect, nullptr, flags);
     return TRUE;
   }
-  Window* w = get(h);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  Window* w = get_or_fail(h);
+  if (!w) return FALSE;
   bool children = (flags & RDW_ALLCHILDREN) ||
                   (!(flags & RDW_NOCHILDREN) && !(w->style & WS_CLIPCHILDREN));
   if (flags & RDW_INVALIDATE) {

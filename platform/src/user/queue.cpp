@@ -152,11 +152,8 @@ LRESULT SendMessageW(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       if (get(t)) SendMessageW(t, msg, wp, lp);
     return 0;
   }
-  Window* w = get(h);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
+  Window* w = get_or_fail(h);
+  if (!w) return 0;
   WNDPROC proc = w->proc;
   return proc ? proc(h, msg, wp, lp) : DefWindowProcW(h, msg, wp, lp);
 }
@@ -282,10 +279,7 @@ LRESULT DispatchMessageW(const MSG* m) {
     return 0;
   }
   if (!m->hwnd) return 0;
-  if (!get(m->hwnd)) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
+  if (!get_or_fail(m->hwnd)) return 0;
   return SendMessageW(m->hwnd, m->message, m->wParam, m->lParam);
 }
 

@@ -89,6 +89,8 @@ struct State {
 
 State& state();
 Window* get(HWND h);  // null for unknown or destroyed windows
+// The same, with the last error ERROR_INVALID_WINDOW_HANDLE when it is null.
+Window* get_or_fail(HWND h);
 // Whether `h` names a window of another program that the backend can show a
 // child in (never one of ours).
 bool is_foreign_window(HWND h);

@@ -18,6 +18,12 @@ Window* get(HWND h) {
   return state().windows.get(h);
 }
 
+Window* get_or_fail(HWND h) {
+  Window* w = get(h);
+  if (!w) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+  return w;
+}
+
 bool is_foreign_window(HWND h) {
   return h && h != HWND_MESSAGE && !get(h) && backend().foreign_window(reinterpret_cast<uintptr_t>(h), nullptr);
 }
@@ -244,11 +250,8 @@ HWND CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_name, DW
 }
 
 BOOL DestroyWindow(HWND h) {
-  Window* w = get(h);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  Window* w = get_or_fail(h);
+  if (!w) return FALSE;
   if (w->destroying) return TRUE;
   w->destroying = true;
   if (w->parent && !(w->ex_style & WS_EX_NOPARENTNOTIFY))
@@ -323,11 +326,8 @@ HWND FindWindowW(LPCWSTR class_name, LPCWSTR window_name) {
 }
 
 HWND GetParent(HWND h) {
-  Window* w = get(h);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return nullptr;
-  }
+  Window* w = get_or_fail(h);
+  if (!w) return nullptr;
   if (w->style & WS_CHILD) return w->parent;
   if (w->style & WS_POPUP) return w->owner;
   return nullptr;
@@ -373,11 +373,8 @@ HWND GetAncestor(HWND h, UINT flags) {
 }
 
 HWND GetWindow(HWND h, UINT cmd) {
-  Window* w = get(h);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return nullptr;
-  }
+  Window* w = get_or_fail(h);
+  if (!w) return nullptr;
   if (cmd == GW_CHILD) return w->children.empty() ? nullptr : w->children.front();
   if (cmd == GW_OWNER) return w->owner;
   if (cmd == GW_ENABLEDPOPUP) return nullptr;
@@ -394,20 +391,14 @@ HWND GetWindow(HWND h, UINT cmd) {
 }
 
 int GetDlgCtrlID(HWND h) {
-  Window* w = get(h);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
+  Window* w = get_or_fail(h);
+  if (!w) return 0;
   return (w->style & WS_CHILD) ? static_cast<int>(w->id) : 0;
 }
 
 HWND GetDlgItem(HWND dialog, int id) {
-  Window* w = get(dialog);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return nullptr;
-  }
+  Window* w = get_or_fail(dialog);
+  if (!w) return nullptr;
   for (HWND c : w->children)
     if (Window* cw = get(c); cw && static_cast<int>(cw->id) == id) return c;
   SetLastError(ERROR_INVALID_PARAMETER);
@@ -415,38 +406,26 @@ HWND GetDlgItem(HWND dialog, int id) {
 }
 
 BOOL SetWindowTextW(HWND h, LPCWSTR text) {
-  if (!get(h)) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  if (!get_or_fail(h)) return FALSE;
   return SendMessageW(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) != 0;
 }
 
 int GetWindowTextW(HWND h, LPWSTR out, int max_count) {
   if (!out || max_count <= 0) return 0;
   out[0] = 0;
-  if (!get(h)) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
+  if (!get_or_fail(h)) return 0;
   return static_cast<int>(
       SendMessageW(h, WM_GETTEXT, static_cast<WPARAM>(max_count), reinterpret_cast<LPARAM>(out)));
 }
 
 int GetWindowTextLengthW(HWND h) {
-  if (!get(h)) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
+  if (!get_or_fail(h)) return 0;
   return static_cast<int>(SendMessageW(h, WM_GETTEXTLENGTH, 0, 0));
 }
 
 LONG_PTR SetWindowLongPtrW(HWND h, int index, LONG_PTR value) {
-  Window* w = get(h);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
+  Window* w = get_or_fail(h);
+  if (!w) return 0;
   LONG_PTR old = 0;
   switch (index) {
     case GWLP_WNDPROC:
@@ -486,11 +465,8 @@ LONG_PTR SetWindowLongPtrW(HWND h, int index, LONG_PTR value) {
 }
 
 LONG_PTR GetWindowLongPtrW(HWND h, int index) {
-  Window* w = get(h);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
+  Window* w = get_or_fail(h);
+  if (!w) return 0;
   switch (index) {
     case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(w->proc);
     case GWLP_USERDATA: return w->user_data;
