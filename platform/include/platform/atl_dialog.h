@@ -11,14 +11,8 @@ template <class TBase = CWindow>
 class CDialogImplBaseT : public CWindowImplRoot<TBase> {
  public:
   static INT_PTR CALLBACK StartDialogProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-    auto* self = static_cast<CDialogImplBaseT*>(platform::bound_window(hwnd));
-    if (!self) {
-      self = static_cast<CDialogImplBaseT*>(platform::take_creating_window());
-      if (!self) return FALSE;
-      self->m_hWnd = hwnd;
-      platform::bind_window(hwnd, self);
-    }
-    return self->Route(hwnd, msg, wparam, lparam);
+    auto* self = CDialogImplBaseT::template ObjectOf<CDialogImplBaseT>(hwnd);
+    return self ? self->Route(hwnd, msg, wparam, lparam) : FALSE;
   }
   static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     return StartDialogProc(hwnd, msg, wparam, lparam);

@@ -265,6 +265,18 @@ class CWindowImplRoot : public TBase, public CMessageMap {
   LRESULT ReflectNotifications(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
 
  protected:
+  // The object of a window's message: the one bound to the window, else the
+  // one being created, which is bound now; null for neither.
+  template <class Derived>
+  static Derived* ObjectOf(HWND hwnd) {
+    auto* self = static_cast<Derived*>(platform::bound_window(hwnd));
+    if (self) return self;
+    self = static_cast<Derived*>(platform::take_creating_window());
+    if (!self) return nullptr;
+    self->m_hWnd = hwnd;
+    platform::bind_window(hwnd, self);
+    return self;
+  }
   // Routes a message through the message map with it as the current message
   // (a message sent meanwhile has its own and gives this one back). What the
   // map leaves goes to `unhandled(result)` while the message is still
@@ -438,14 +450,8 @@ class CWindowImplBaseT : public CWindowImplRoot<TBase> {
   static DWORD GetWndExStyle(DWORD ex_style) { return TWinTraits::GetWndExStyle(ex_style); }
 
   static LRESULT CALLBACK StartWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-    auto* self = static_cast<CWindowImplBaseT*>(platform::bound_window(hwnd));
-    if (!self) {
-      self = static_cast<CWindowImplBaseT*>(platform::take_creating_window());
-      if (!self) return ::DefWindowProcW(hwnd, msg, wparam, lparam);
-      self->m_hWnd = hwnd;
-      platform::bind_window(hwnd, self);
-    }
-    return self->Route(hwnd, msg, wparam, lparam);
+    auto* self = CWindowImplBaseT::template ObjectOf<CWindowImplBaseT>(hwnd);
+    return self ? self->Route(hwnd, msg, wparam, lparam) : ::DefWindowProcW(hwnd, msg, wparam, lparam);
   }
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     return StartWindowProc(hwnd, msg, wparam, lparam);
