@@ -10,6 +10,20 @@
 #include <sstream>
 #include <string>
 
+#include <platform/registry.h>
+
+// The string value `name` (null: the default value) of HKEY_CLASSES_ROOT\path:
+// "<missing>" without the key, "<no value>" without a string value there.
+inline std::u16string class_root_text(const char16_t* path, const char16_t* name = nullptr) {
+  HKEY h = nullptr;
+  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path, 0, KEY_READ, &h) != ERROR_SUCCESS) return u"<missing>";
+  WCHAR buf[MAX_PATH] = {};
+  DWORD size = sizeof buf, type = 0;
+  LONG e = RegQueryValueExW(h, name, nullptr, &type, reinterpret_cast<BYTE*>(buf), &size);
+  RegCloseKey(h);
+  return e == ERROR_SUCCESS && type == REG_SZ ? std::u16string(buf) : u"<no value>";
+}
+
 class RegistryTest : public ::testing::Test {
  protected:
   void SetUp() override {

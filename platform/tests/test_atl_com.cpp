@@ -144,31 +144,21 @@ namespace atl_com_test {
 
 class AtlComRegistration : public RegistryTest {};
 
-std::u16string default_text(const WCHAR* path) {
-  HKEY h = nullptr;
-  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path, 0, KEY_READ, &h) != ERROR_SUCCESS) return u"<missing>";
-  WCHAR buf[MAX_PATH] = {};
-  DWORD size = sizeof buf;
-  LONG e = RegQueryValueExW(h, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(buf), &size);
-  RegCloseKey(h);
-  return e == ERROR_SUCCESS ? std::u16string(buf) : u"<missing>";
-}
-
 TEST_F(AtlComRegistration, ServerRegistersItsScriptsAndRemovesThemAgain) {
   static const platform::ResourceTable table{
       .data = {{u"REGISTRY", 2000, "test_appid.rgs"}, {u"REGISTRY", 2001, "test_class.rgs"}}};
   platform::set_resource_table(&table);
   ServerModule module;
   ASSERT_EQ(module.DllRegisterServer(), S_OK);
-  EXPECT_EQ(default_text(u"AppID\\{A1}"), u"TestServer");
-  EXPECT_EQ(default_text(u"CLSID\\{1B7D2F20}"), u"Greeter");
+  EXPECT_EQ(class_root_text(u"AppID\\{A1}"), u"TestServer");
+  EXPECT_EQ(class_root_text(u"CLSID\\{1B7D2F20}"), u"Greeter");
   WCHAR path[MAX_PATH];
   DWORD n = GetModuleFileNameW(_AtlBaseModule.GetModuleInstance(), path, MAX_PATH);
-  EXPECT_EQ(default_text(u"CLSID\\{1B7D2F20}\\InprocServer32"), std::u16string(path, n));
+  EXPECT_EQ(class_root_text(u"CLSID\\{1B7D2F20}\\InprocServer32"), std::u16string(path, n));
 
   ASSERT_EQ(module.DllUnregisterServer(), S_OK);
-  EXPECT_EQ(default_text(u"CLSID\\{1B7D2F20}"), u"<missing>");
-  EXPECT_EQ(default_text(u"AppID\\{A1}"), u"<missing>");
+  EXPECT_EQ(class_root_text(u"CLSID\\{1B7D2F20}"), u"<missing>");
+  EXPECT_EQ(class_root_text(u"AppID\\{A1}"), u"<missing>");
   platform::set_resource_table(nullptr);
 
   // Without its scripts the server says so.

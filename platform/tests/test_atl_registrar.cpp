@@ -10,16 +10,6 @@ namespace {
 
 class AtlRegistrar : public RegistryTest {
  protected:
-  // The string value `name` of HKCR\path, or "<missing>".
-  static std::u16string text(const WCHAR* path, const WCHAR* name = nullptr) {
-    HKEY h = nullptr;
-    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path, 0, KEY_READ, &h) != ERROR_SUCCESS) return u"<missing>";
-    WCHAR buf[256] = {};
-    DWORD size = sizeof buf, type = 0;
-    LONG e = RegQueryValueExW(h, name, nullptr, &type, reinterpret_cast<BYTE*>(buf), &size);
-    RegCloseKey(h);
-    return e == ERROR_SUCCESS && type == REG_SZ ? std::u16string(buf) : u"<missing>";
-  }
   static bool exists(const WCHAR* path) {
     HKEY h = nullptr;
     if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path, 0, KEY_READ, &h) != ERROR_SUCCESS) return false;
@@ -78,12 +68,12 @@ const platform::RegistrarReplacements kMap = {{u"APPID", u"{A1}"}, {u"MODULE", u
 
 TEST_F(AtlRegistrar, RegistersKeysAndValues) {
   ASSERT_EQ(platform::run_registrar_script(kScript, kMap, true), S_OK);
-  EXPECT_EQ(text(u"AppID\\{A1}"), u"Slidemenu");
-  EXPECT_EQ(text(u"AppID\\Slidemenu.DLL", u"AppID"), u"{A1}");
-  EXPECT_EQ(text(u"Varneta.Slidemenu.1"), u"Varneta: it's a test");
-  EXPECT_EQ(text(u"Varneta.Slidemenu.1\\CLSID"), u"{C1}");
-  EXPECT_EQ(text(u"CLSID\\{C1}\\InprocServer32"), u"/opt/x/slidemenu.so");
-  EXPECT_EQ(text(u"CLSID\\{C1}\\InprocServer32", u"ThreadingModel"), u"Apartment");
+  EXPECT_EQ(class_root_text(u"AppID\\{A1}"), u"Slidemenu");
+  EXPECT_EQ(class_root_text(u"AppID\\Slidemenu.DLL", u"AppID"), u"{A1}");
+  EXPECT_EQ(class_root_text(u"Varneta.Slidemenu.1"), u"Varneta: it's a test");
+  EXPECT_EQ(class_root_text(u"Varneta.Slidemenu.1\\CLSID"), u"{C1}");
+  EXPECT_EQ(class_root_text(u"CLSID\\{C1}\\InprocServer32"), u"/opt/x/slidemenu.so");
+  EXPECT_EQ(class_root_text(u"CLSID\\{C1}\\InprocServer32", u"ThreadingModel"), u"Apartment");
   EXPECT_TRUE(exists(u"jpegfile\\Shellex\\ContextMenuHandlers\\{C1}"));
 
   HKEY h = nullptr;

@@ -177,15 +177,6 @@ TEST(ComTypeLib, LibraryHandsOutTypeInformationByIndexAndIdentifier) {
 
 class ComTypeLibRegistration : public RegistryTest {
  protected:
-  std::u16string text(const char16_t* path, const char16_t* value = nullptr) {
-    HKEY h = nullptr;
-    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path, 0, KEY_READ, &h) != ERROR_SUCCESS) return u"<missing>";
-    WCHAR buf[MAX_PATH] = {};
-    DWORD size = sizeof buf;
-    LONG e = RegQueryValueExW(h, value, nullptr, nullptr, reinterpret_cast<BYTE*>(buf), &size);
-    RegCloseKey(h);
-    return e == ERROR_SUCCESS ? std::u16string(buf) : u"<no value>";
-  }
   // The description as a file of its own.
   std::u16string write_description(const std::u16string& text) {
     std::string path = dir_ + "/example.idl";
@@ -204,23 +195,23 @@ TEST_F(ComTypeLibRegistration, RegisteringWritesTheLibraryAndItsAutomationInterf
   ASSERT_EQ(RegisterTypeLib(lib, file.c_str(), nullptr), S_OK);
   lib->Release();
 
-  EXPECT_EQ(text(LIB u"\\2.1"), u"Example 2.1");
-  EXPECT_EQ(text(LIB u"\\2.1\\FLAGS"), u"0");
-  EXPECT_EQ(text(LIB u"\\2.1\\HELPDIR"), platform::to_utf16(dir_));
-  EXPECT_EQ(text(LIB u"\\2.1\\409\\win32"), file);
-  EXPECT_EQ(text(DUAL), u"IExample");
-  EXPECT_EQ(text(DUAL u"\\ProxyStubClsid32"), u"{00020424-0000-0000-C000-000000000046}");
-  EXPECT_EQ(text(DUAL u"\\ProxyStubClsid"), u"{00020424-0000-0000-C000-000000000046}");
-  EXPECT_EQ(text(DUAL u"\\TypeLib"), u"{3C1D0F2A-5B4E-4A7D-9C21-0E6F8A9B1C2D}");
-  EXPECT_EQ(text(DUAL u"\\TypeLib", u"Version"), u"2.1");
+  EXPECT_EQ(class_root_text(LIB u"\\2.1"), u"Example 2.1");
+  EXPECT_EQ(class_root_text(LIB u"\\2.1\\FLAGS"), u"0");
+  EXPECT_EQ(class_root_text(LIB u"\\2.1\\HELPDIR"), platform::to_utf16(dir_));
+  EXPECT_EQ(class_root_text(LIB u"\\2.1\\409\\win32"), file);
+  EXPECT_EQ(class_root_text(DUAL), u"IExample");
+  EXPECT_EQ(class_root_text(DUAL u"\\ProxyStubClsid32"), u"{00020424-0000-0000-C000-000000000046}");
+  EXPECT_EQ(class_root_text(DUAL u"\\ProxyStubClsid"), u"{00020424-0000-0000-C000-000000000046}");
+  EXPECT_EQ(class_root_text(DUAL u"\\TypeLib"), u"{3C1D0F2A-5B4E-4A7D-9C21-0E6F8A9B1C2D}");
+  EXPECT_EQ(class_root_text(DUAL u"\\TypeLib", u"Version"), u"2.1");
   // Neither a plain custom interface nor the class is the marshaler's.
-  EXPECT_EQ(text(u"Interface\\{3C1D0F2A-5B4E-4A7D-9C21-0E6F8A9B1C31}"), u"<missing>");
-  EXPECT_EQ(text(u"Interface\\{3C1D0F2A-5B4E-4A7D-9C21-0E6F8A9B1C32}"), u"<missing>");
+  EXPECT_EQ(class_root_text(u"Interface\\{3C1D0F2A-5B4E-4A7D-9C21-0E6F8A9B1C31}"), u"<missing>");
+  EXPECT_EQ(class_root_text(u"Interface\\{3C1D0F2A-5B4E-4A7D-9C21-0E6F8A9B1C32}"), u"<missing>");
 
   ASSERT_EQ(UnRegisterTypeLib(kLibId, 2, 1, 0x409, SYS_WIN32), S_OK);
-  EXPECT_EQ(text(LIB), u"<missing>");
-  EXPECT_EQ(text(DUAL), u"<missing>");
-  EXPECT_EQ(text(u"Interface"), u"<no value>");  // the root stays
+  EXPECT_EQ(class_root_text(LIB), u"<missing>");
+  EXPECT_EQ(class_root_text(DUAL), u"<missing>");
+  EXPECT_EQ(class_root_text(u"Interface"), u"<no value>");  // the root stays
   EXPECT_EQ(UnRegisterTypeLib(kLibId, 2, 1, 0x409, SYS_WIN32), TYPE_E_REGISTRYACCESS);
 }
 
@@ -230,7 +221,7 @@ TEST_F(ComTypeLibRegistration, UnregisteringLeavesWhatOthersStillUse) {
   ASSERT_EQ(LoadTypeLib(file.c_str(), &lib), S_OK);
   ASSERT_EQ(RegisterTypeLib(lib, file.c_str(), u"/help"), S_OK);
   lib->Release();
-  EXPECT_EQ(text(LIB u"\\2.1\\HELPDIR"), u"/help");
+  EXPECT_EQ(class_root_text(LIB u"\\2.1\\HELPDIR"), u"/help");
   // Another version of the library, and the interface taken over by another library.
   HKEY h = nullptr;
   ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, LIB u"\\1.0\\0\\win32", 0, nullptr, 0, KEY_WRITE, nullptr, &h, nullptr),
@@ -243,9 +234,9 @@ TEST_F(ComTypeLibRegistration, UnregisteringLeavesWhatOthersStillUse) {
   RegCloseKey(h);
 
   ASSERT_EQ(UnRegisterTypeLib(kLibId, 2, 1, 0x409, SYS_WIN32), S_OK);
-  EXPECT_EQ(text(LIB u"\\2.1"), u"<missing>");
-  EXPECT_EQ(text(LIB u"\\1.0\\0\\win32"), u"<no value>");
-  EXPECT_EQ(text(DUAL), u"IExample");
+  EXPECT_EQ(class_root_text(LIB u"\\2.1"), u"<missing>");
+  EXPECT_EQ(class_root_text(LIB u"\\1.0\\0\\win32"), u"<no value>");
+  EXPECT_EQ(class_root_text(DUAL), u"IExample");
 }
 
 TEST_F(ComTypeLibRegistration, LoadingFailsForMissingAndUnreadableFiles) {
