@@ -15,8 +15,12 @@ cmake --build "$build" --parallel "$(nproc)" >/dev/null
 bash platform/fuzz/make_seeds.sh "$build/seeds" >/dev/null 2>&1
 for t in bmp jpeg png gif tiff ico exif; do
   mkdir -p "$build/corpus/$t"
-  if ! "$build/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -artifact_prefix="$build/crash-$t-" "$build/corpus/$t" "$build/seeds/$t" >"$build/fuzz_$t.log" 2>&1; then
+  # Inputs that once failed run first, every time.
+  regressions=()
+  [ -d "platform/fuzz/regressions/$t" ] && regressions=("platform/fuzz/regressions/$t")
+  if ! "$build/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 \
+      -artifact_prefix="$build/crash-$t-" "$build/corpus/$t" "$build/seeds/$t" "${regressions[@]}" \
+      >"$build/fuzz_$t.log" 2>&1; then
     echo "fuzz-smoke: fuzz_$t failed; see $build/fuzz_$t.log"
     tail -n 30 "$build/fuzz_$t.log"
     exit 1

@@ -1,5 +1,6 @@
 // PNG through libpng.
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -22,6 +23,16 @@ void read_bytes(png_structp png, png_bytep out, png_size_t n) {
   std::memcpy(out, r->data.data() + r->pos, n);
   r->pos += n;
 }
+
+// What libpng may allocate at once for itself (chunk buffers, rows): a chunk
+// header in a hostile file can claim almost 2 GB, which libpng would allocate
+// before finding the data is not there. The pixels are ours, not counted here.
+constexpr png_alloc_size_t kLibraryAllocationMax = 256u * 1024 * 1024;
+
+png_voidp capped_malloc(png_structp, png_alloc_size_t size) {
+  return size > kLibraryAllocationMax ? nullptr : std::malloc(size);
+}
+void capped_free(png_structp, png_voidp p) { std::free(p); }
 
 // libpng's default handlers print and (for errors) abort without a jump buffer.
 void on_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
@@ -88,7 +99,8 @@ Gdiplus::Status decode_into(png_structp png, png_infop info, Decoded& out, png_b
 bool sniff(Bytes data) { return data.size() >= 8 && png_sig_cmp(data.data(), 0, 8) == 0; }
 
 Gdiplus::Status decode(Bytes data, Decoded& out) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, on_error, on_warning);
+  png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, on_error, on_warning, nullptr,
+                                              capped_malloc, capped_free);
   if (!png) return Gdiplus::OutOfMemory;
   png_infop info = png_create_info_struct(png);
   if (!info) {
