@@ -131,23 +131,17 @@ e2e_geometry() {
   HEIGHT=$(sed -n 's/.*Height: *//p' <<<"$info")
 }
 
-# e2e_control NAME ID [TITLE]: sets CL CT CR CB to the rectangle of control ID
-# of the program NAME, in the client coordinates of its window, as last
-# placed (in a window that had the caption TITLE then, if given: a dialog
-# gets its program's caption only after its controls).
+# e2e_control NAME ID: sets CL CT CR CB to the rectangle of control ID of the
+# program NAME, in the client coordinates of its window, as last placed.
 e2e_control() {
   local line
-  line=$(awk -v id="$2" -v title="${3:-}" '
-    $1 == "control" && $2 == id {
-      t = $0; sub(/^control [^ ]+ [^ ]+ [^ ]+ [^ ]+ [^ ]+ ?/, "", t)
-      if (title == "" || t == title) last = $3 " " $4 " " $5 " " $6
-    }
+  line=$(awk -v id="$2" '$1 == "control" && $2 == id { last = $3 " " $4 " " $5 " " $6 }
     END { print last }' "$E2E_ARTIFACTS/$1.controls" 2>/dev/null)
-  [ -n "$line" ] || e2e_fail "$1 has placed no control $2${3:+ in '$3'}"
+  [ -n "$line" ] || e2e_fail "$1 has placed no control $2"
   read -r CL CT CR CB <<<"$line"
 }
 
-# e2e_click_control NAME ID [TITLE]: a click in the middle of that control,
+# e2e_click_control NAME ID: a click in the middle of that control,
 # whose window's client area starts at X Y (see e2e_geometry).
 e2e_click_control() {
   e2e_control "$@"

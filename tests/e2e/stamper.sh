@@ -58,7 +58,7 @@ for ((i = 0; i < 50; i++)); do
 done
 [ -n "$box" ] || e2e_fail "no box after the folder was done"
 sleep 0.3
-shot=$(e2e_screenshot done)
+e2e_screenshot done >/dev/null
 xdotool windowactivate --sync "$box" key Return
 sleep 0.5
 

@@ -159,20 +159,23 @@ GtkWidget* tree_view(GtkListStore* store) {
 }
 
 // With PLATFORM_CONTROL_LOG naming a file, every placement of a native
-// control is appended to it as "control ID LEFT TOP RIGHT BOTTOM TITLE"
-// (client coordinates of the top-level window TITLE), so that tests driving
-// the desktop find controls wherever the dialog font puts them.
-void log_placement(HWND control, HWND top, const RECT& r) {
+// control is appended to it as "control ID LEFT TOP RIGHT BOTTOM" (client
+// coordinates of its top-level window), so that tests driving the desktop
+// find controls wherever the dialog font puts them.
+void log_placement(HWND control, const RECT& r) {
   static const char* path = std::getenv("PLATFORM_CONTROL_LOG");
   if (!path || !*path) return;
   FILE* f = std::fopen(path, "a");
   if (!f) return;
-  WCHAR title[256] = {};
-  GetWindowTextW(top, title, 256);
-  std::fprintf(f, "control %d %ld %ld %ld %ld %s\n", GetDlgCtrlID(control), static_cast<long>(r.left),
-               static_cast<long>(r.top), static_cast<long>(r.right), static_cast<long>(r.bottom),
-               to_utf8(title).c_str());
+  std::fprintf(f, "control %d %ld %ld %ld %ld\n", GetDlgCtrlID(control), static_cast<long>(r.left),
+               static_cast<long>(r.top), static_cast<long>(r.right), static_cast<long>(r.bottom));
   std::fclose(f);
+}
+
+std::u16string window_text(HWND h) {
+  std::u16string text(static_cast<size_t>(std::max(0, GetWindowTextLengthW(h))) + 1, u'\0');
+  text.resize(static_cast<size_t>(std::max(0, GetWindowTextW(h, text.data(), static_cast<int>(text.size())))));
+  return text;
 }
 
 int selected_row(GtkTreeSelection* sel) {
@@ -318,7 +321,7 @@ bool Peers::create(const ControlPeerInfo& info) {
   gtk_widget_set_visible(p.wrapper, (style & WS_VISIBLE) != 0);
   gtk_overlay_add_overlay(overlay, p.wrapper);
   g_signal_connect(p.widget, "focus-in-event", G_CALLBACK(on_focus_in), &p);
-  log_placement(p.control, p.top, p.rect);
+  log_placement(p.control, p.rect);
   return true;
 }
 
@@ -354,7 +357,7 @@ void Peers::set_rect(HWND control, const RECT& rect) {
   if (Peer* p = find(control)) {
     p->rect = rect;
     gtk_widget_queue_resize(p->wrapper);
-    log_placement(p->control, p->top, rect);
+    log_placement(p->control, rect);
   }
 }
 
@@ -446,9 +449,7 @@ void Peers::focus(HWND control) {
 void Peers::set_selection(HWND control, int anchor, int caret) {
   Peer* p = find(control);
   if (!p || (p->kind != Kind::entry && p->kind != Kind::text)) return;
-  std::u16string text(static_cast<size_t>(std::max(0, GetWindowTextLengthW(control))) + 1, u'\0');
-  text.resize(static_cast<size_t>(
-      std::max(0, GetWindowTextW(control, text.data(), static_cast<int>(text.size())))));
+  std::u16string text = window_text(control);
   int a = char_offset(text, anchor), c = char_offset(text, caret);
   p->quiet = true;
   if (p->kind == Kind::entry) {
