@@ -2,14 +2,17 @@
 # Installs every Debian 12 package the project needs to build, test and run.
 # Idempotent: does nothing (and prints nothing) when all is installed.
 set -euo pipefail
+cd "$(dirname "$0")"
 
-packages=(
+# What the programs need at run time, then what building and testing needs.
+mapfile -t packages < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' runtime-packages)
+packages+=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libgtk-3-dev libcairo2-dev libpango1.0-dev
   libjpeg62-turbo-dev libpng-dev libgif-dev libtiff-dev libexiv2-dev
   libx11-dev libxext-dev libxrandr-dev libxss-dev
-  fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-comic-neue fontconfig
+  fonts-dejavu-extra fonts-liberation2 fonts-comic-neue
   xvfb xauth xdotool x11-utils imagemagick
   openbox libxfixes-dev
   libimage-exiftool-perl libjpeg-turbo-progs locales-all
