@@ -10,6 +10,7 @@ namespace savedemo {
 // The qualities of the series: 0, 5, ... 100.
 constexpr UINT kQualityStep = 5;
 constexpr UINT kQualityMax = 100;
+constexpr int kSeriesLength = kQualityMax / kQualityStep + 1;
 
 // "folder/kvalita_q.jpg"; a folder that ends in a separator keeps it, so
 // the name then has two.

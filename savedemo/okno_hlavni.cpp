@@ -1,5 +1,6 @@
 #include "okno_hlavni.h"
 
+#include <platform/dialogs.h>
 #include <platform/files.h>
 #include <platform/shell.h>
 
@@ -58,6 +59,8 @@ LRESULT OknoHlavni::OnUlozitJpeg(WORD, WORD, HWND, BOOL&) {
       CoTaskMemFree(item);
   }
   if (allocator) allocator->Release();
-  if (vybrana) savedemo::save_jpeg_series(m_obrazek.get(), slozka);
+  // One box after the whole series: every quality is still attempted.
+  if (vybrana && m_obrazek && savedemo::save_jpeg_series(m_obrazek.get(), slozka) < savedemo::kSeriesLength)
+    MessageBoxW(m_hWnd, frame::kSaveFailed, aplikace.m_titulek, MB_ICONERROR | MB_SETFOREGROUND);
   return 0;
 }

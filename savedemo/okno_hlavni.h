@@ -36,6 +36,7 @@ class OknoHlavni : public CWindowImpl<OknoHlavni>, public frame::MainWindowHandl
   LRESULT OnOtevrit(WORD code, WORD id, HWND control, BOOL& handled);
   // "&Uložit": the save dialog, then the encoder of the chosen extension.
   LRESULT OnUlozit(WORD code, WORD id, HWND control, BOOL& handled);
-  // "Uložit jako &JPEG": a folder, then the JPEG files of every quality.
+  // "Uložit jako &JPEG": a folder, then the JPEG files of every quality; a
+  // file that could not be written is reported once the series is done.
   LRESULT OnUlozitJpeg(WORD code, WORD id, HWND control, BOOL& handled);
 };

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "program_test.h"
 #include "savedemo/jpeg_series.h"
 
@@ -116,6 +118,31 @@ TEST_F(SavedemoProgram, SeriesWritesTwentyOneQualitiesGrowingInSize) {
     previous = size;
   }
   EXPECT_EQ(dump_text().find("messagebox"), std::string::npos);
+}
+
+TEST_F(SavedemoProgram, SeriesFilesThatCannotBeWrittenAreReportedOnceAfterTheRest) {
+  // Folders in the way of two of the names; the other nineteen are written.
+  fs::create_directory(file("out/kvalita_50.jpg"));
+  fs::create_directory(file("out/kvalita_100.jpg"));
+  ASSERT_EQ(run(open("photo.png") + series("out") + dump()), 0) << stderr_text();
+  EXPECT_EQ(names_in("out").size(), 21u);
+  EXPECT_TRUE(fs::is_directory(file("out/kvalita_50.jpg")));
+  EXPECT_EQ(program_test::format_of(file("out/kvalita_95.jpg")), "jpeg");
+  const std::string d = dump_text();
+  const std::string box = "messagebox caption=\"Savedemo\" text=\"Při ukládání došlo k chybě\" style=0x10010";
+  const size_t first = d.find(box);
+  EXPECT_NE(first, std::string::npos) << d;
+  EXPECT_EQ(d.find(box, first + 1), std::string::npos) << d;
+}
+
+TEST_F(SavedemoProgram, SeriesIntoAFolderThatCannotBeWrittenIsReported) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  fs::permissions(file("out"), fs::perms::owner_read | fs::perms::owner_exec);
+  const int code = run(open("photo.png") + series("out") + dump());
+  fs::permissions(file("out"), fs::perms::owner_all);
+  ASSERT_EQ(code, 0) << stderr_text();
+  EXPECT_TRUE(names_in("out").empty());
+  EXPECT_NE(dump_text().find("text=\"Při ukládání došlo k chybě\""), std::string::npos) << dump_text();
 }
 
 TEST_F(SavedemoProgram, SeriesWithoutImageOrChoiceWritesNothing) {
