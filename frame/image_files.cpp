@@ -13,6 +13,7 @@ const WCHAR kImageFilter[] =
     u"Všechny soubory\0*.*\0";
 const WCHAR kCodecNotFound[] = u"Nepodařilo se nalézt kodek";
 const WCHAR kSaveFailed[] = u"Při ukládání došlo k chybě";
+const WCHAR kPathTooLong[] = u"Cesta k souboru je příliš dlouhá";
 
 namespace {
 // The structure size the programs pass: that of the full structure on 32-bit
@@ -38,10 +39,17 @@ bool open_image_dialog(HWND owner, WCHAR* path) {
   return GetOpenFileNameW(&ofn) != FALSE;
 }
 
+bool ask_save_name(OPENFILENAMEW* ofn, const WCHAR* caption) {
+  if (GetSaveFileNameW(ofn)) return true;
+  if (CommDlgExtendedError() == FNERR_BUFFERTOOSMALL)
+    MessageBoxW(ofn->hwndOwner, kPathTooLong, caption, MB_ICONERROR | MB_SETFOREGROUND);
+  return false;
+}
+
 void save_image_as(HWND owner, WCHAR* path, Gdiplus::Image* image, const WCHAR* caption) {
   // No overwrite prompt and no default extension: the name as typed.
   OPENFILENAMEW ofn = image_file_dialog_request(owner, path, 0);
-  if (!GetSaveFileNameW(&ofn)) return;
+  if (!ask_save_name(&ofn, caption)) return;
   CLSID encoder;
   if (find_encoder_by_extension(PathFindExtensionW(path), &encoder) < 0) {
     MessageBoxW(owner, kCodecNotFound, caption, MB_ICONERROR | MB_SETFOREGROUND);

@@ -18,6 +18,11 @@ OPENFILENAMEW image_file_dialog_request(HWND owner, WCHAR* path, DWORD flags);
 // is then in `path`. False on cancel or error, `path` unchanged.
 bool open_image_dialog(HWND owner, WCHAR* path);
 
+// The save dialog of `ofn`; true when the user chose a name. A chosen name
+// too long for the buffer is reported by message box with `caption`, so the
+// user does not take the silence for a save; a cancel is not reported.
+bool ask_save_name(OPENFILENAMEW* ofn, const WCHAR* caption);
+
 // Asks for a name (proposing `path`, which receives the choice) and saves
 // `image` there with the encoder its extension selects, under the name as
 // typed. Failures are reported by message box with `caption`; a cancel is not
@@ -27,6 +32,7 @@ void save_image_as(HWND owner, WCHAR* path, Gdiplus::Image* image, const WCHAR* 
 // The message texts of save_image_as.
 extern const WCHAR kCodecNotFound[];
 extern const WCHAR kSaveFailed[];
+extern const WCHAR kPathTooLong[];
 
 // Folder browser styles of the programs.
 constexpr UINT kBrowseStyleNewDialog = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;  // 0x41

@@ -129,6 +129,20 @@ TEST_F(PixeleditProgram, SaveFailuresAreReportedAndTheNextDialogProposesTheLastN
   EXPECT_EQ(shown_wrong(screenshot("after.png"), [](int x, int y) { return negative(busy_pattern(x, y)); }), 0);
 }
 
+TEST_F(PixeleditProgram, ANameTooLongForTheBufferIsReportedAndNothingIsWritten) {
+  const std::string too_long = std::string(130, 'a') + "/" + std::string(130, 'b') + ".png";
+  const std::string script = open("odd.png") + save(too_long) + "cancel\ncommand 32772\n" + dump();
+  ASSERT_EQ(run(script), 0) << stderr_text();
+  const std::string d = program_test::text_of(file("dump.txt"));
+  EXPECT_NE(d.find("messagebox caption=\"pixeledit\" text=\"Cesta k souboru je příliš dlouhá\" style=0x10010"),
+            std::string::npos)
+      << d;
+  EXPECT_EQ(d.find("Při ukládání"), std::string::npos) << d;
+  // The buffer was not touched: the next dialog still proposes the opened file.
+  EXPECT_NE(d.find("event save-file (proposed '" + file("odd.png") + "') -> cancel"), std::string::npos) << d;
+  EXPECT_FALSE(std::filesystem::exists(file(std::string(130, 'a'))));
+}
+
 TEST_F(PixeleditProgram, SavingOverTheOpenedFileKeepsAValidFile) {
   const std::string script = open("odd.png") + "command 32770\n" + save("odd.png") + dump() + open("odd.png") +
                              shot("reopened.png");
