@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <platform/dialogs.h>
+
 #include "frame/encoder_lookup.h"
 #include "frame/image_draw.h"
 #include "frame/image_files.h"
@@ -120,13 +122,17 @@ LRESULT Aplikace::OnUlozit(WORD, WORD, HWND, BOOL&) {
   ofn.nMaxFile = MAX_PATH;
   ofn.lpstrFilter = kPngFilter;
   ofn.nFilterIndex = 1;
-  if (!GetSaveFileNameW(&ofn)) return 0;
+  if (!frame::ask_save_name(&ofn, m_titulek)) return 0;
   CLSID png{};
   frame::find_encoder_by_mime(u"image/png", &png);
+  // Without an encoder or a lock the save fails like any other.
+  Gdiplus::Status stav = Gdiplus::GenericError;
   frame::edit_pixels(*m_obrazek, PixelFormat32bppARGB, [&](Gdiplus::BitmapData& data) {
     Gdiplus::Bitmap obal(static_cast<INT>(data.Width), static_cast<INT>(data.Height), data.Stride,
                          PixelFormat32bppARGB, static_cast<BYTE*>(data.Scan0));
-    if (obal.GetLastStatus() == Gdiplus::Ok) obal.Save(jmeno, &png, nullptr);
+    stav = obal.GetLastStatus();
+    if (stav == Gdiplus::Ok) stav = obal.Save(jmeno, &png, nullptr);
   });
+  if (stav != Gdiplus::Ok) MessageBoxW(m_hWnd, frame::kSaveFailed, m_titulek, MB_ICONERROR | MB_SETFOREGROUND);
   return 0;
 }

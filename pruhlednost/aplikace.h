@@ -45,7 +45,7 @@ class Aplikace : public CAtlExeModuleT<Aplikace>,
   LRESULT OnOtevrit(WORD code, WORD id, HWND control, BOOL& handled);
   // "&Přechod", "&Od středu" and "&Zrušit průhlednost".
   LRESULT OnAlfa(WORD code, WORD id, HWND control, BOOL& handled);
-  // A PNG file with the image's alpha; failures go unreported.
+  // A PNG file with the image's alpha; a failed save shows the save-error box.
   LRESULT OnUlozit(WORD code, WORD id, HWND control, BOOL& handled);
 
  private:

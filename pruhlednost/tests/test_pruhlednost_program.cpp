@@ -136,6 +136,25 @@ TEST_F(PruhlednostProgram, SavedPngsCarryTheAlphaOfTheLastRule) {
   EXPECT_EQ(d.find("messagebox"), std::string::npos) << d;
 }
 
+TEST_F(PruhlednostProgram, EveryFailedSaveShowsTheSaveErrorBox) {
+  std::filesystem::create_directory(file("slozka.png"));
+  // Too long for the dialog's buffer, though each folder name is allowed.
+  const std::string too_long = std::string(100, 'd') + "/" + std::string(100, 'e') + "/" + std::string(100, 'f') + ".png";
+  const std::string script = open("img.png") + save("slozka.png") + save("img.png/pod.png") + save(too_long) +
+                             save("dobre.png") + "dump " + file("dump.txt") + "\n";
+  ASSERT_EQ(run(script), 0) << stderr_text();
+  const std::string d = program_test::text_of(file("dump.txt"));
+  std::vector<std::string> boxes;
+  for (size_t at = 0; (at = d.find("messagebox ", at)) != std::string::npos; ++at)
+    boxes.push_back(d.substr(at, d.find(" answer=", at) - at));
+  const std::string failed = "messagebox caption=\"Pruhlednost\" text=\"Při ukládání došlo k chybě\" style=0x10010";
+  const std::string long_name =
+      "messagebox caption=\"Pruhlednost\" text=\"Cesta k souboru je příliš dlouhá\" style=0x10010";
+  EXPECT_EQ(boxes, (std::vector<std::string>{failed, failed, long_name})) << d;
+  EXPECT_TRUE(std::filesystem::is_directory(file("slozka.png")));
+  EXPECT_EQ(saved_wrong("dobre.png", [](int, int) { return 255; }), 0);
+}
+
 TEST_F(PruhlednostProgram, ALargeImageShrinksIntoTheTopLeftCorner) {
   program_test::write_image(file("wide.png"), 1568, 200, [](int x, int) { return x < 784 ? 0xFF0000u : 0x0000FFu; });
   ASSERT_EQ(run(open("wide.png") + shot("wide_shot.png")), 0) << stderr_text();
