@@ -50,6 +50,9 @@ LRESULT Aplikace::OnZpracovat(WORD, WORD, HWND, BOOL&) {
     case stamper::RunResult::Done:
       MessageBoxW(m_hWnd, u"Hotovo", u"", MB_OK);
       break;
+    case stamper::RunResult::SomeNotSaved:
+      MessageBoxW(m_hWnd, u"Některé obrázky se nepodařilo uložit", u"Chyba", MB_ICONERROR);
+      break;
   }
   return 0;
 }

@@ -28,6 +28,7 @@ class Aplikace : public CAtlExeModuleT<Aplikace>, public CDialogImpl<Aplikace> {
   LRESULT OnZavrit(WORD code, WORD id, HWND control, BOOL& handled);
   // The folder picker on the edit box's folder, or the current one.
   LRESULT OnVybrat(WORD code, WORD id, HWND control, BOOL& handled);
-  // Stamps the folder of the edit box; the run ends with "Hotovo".
+  // Stamps the folder of the edit box; the run ends with "Hotovo", or with
+  // an error box when some picture could not be written.
   LRESULT OnZpracovat(WORD code, WORD id, HWND control, BOOL& handled);
 };

@@ -39,17 +39,20 @@ RunResult stamp_folder(const WCHAR* folder) {
 
   const Gdiplus::Font font(kFontFamily, kFontPoints, Gdiplus::FontStyleBold, Gdiplus::UnitPoint);
   const Gdiplus::SolidBrush brush{Gdiplus::Color(kNoticeColour)};
+  bool all_saved = true;
   do {
     const std::u16string source = base + u"/" + entry.cFileName, target = output + u"/" + entry.cFileName;
-    if (source.size() >= MAX_PATH || target.size() >= MAX_PATH) continue;
+    if (source.size() >= MAX_PATH) continue;
     Gdiplus::Bitmap picture(source.c_str());
     if (picture.GetLastStatus() != Gdiplus::Ok) continue;
     stamp_picture(&picture, font, brush);  // without a surface the picture goes out unstamped
     CLSID jpeg;
-    if (frame::find_encoder_by_mime(u"image/jpeg", &jpeg) >= 0) picture.Save(target.c_str(), &jpeg);
+    const bool saved = target.size() < MAX_PATH && frame::find_encoder_by_mime(u"image/jpeg", &jpeg) >= 0 &&
+                       picture.Save(target.c_str(), &jpeg) == Gdiplus::Ok;
+    all_saved &= saved;
   } while (FindNextFileW(search, &entry));
   FindClose(search);
-  return RunResult::Done;
+  return all_saved ? RunResult::Done : RunResult::SomeNotSaved;
 }
 
 }  // namespace stamper

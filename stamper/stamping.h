@@ -24,11 +24,14 @@ enum class RunResult {
   CannotCreateOutput,  // the output folder is missing and cannot be made
   NoPictures,          // no entry matches; the output folder stays
   Done,
+  SomeNotSaved,        // the run went through, but a decoded picture could not be written
 };
 
 // Stamps every "*.jpg" entry of `folder` (case ignored) into
 // `folder`/Vystup under the same name, overwriting earlier output. A file
-// that cannot be decoded or written is skipped; the sources are only read.
+// that cannot be decoded is skipped; one that cannot be written does not stop
+// the rest either, but the run then ends as SomeNotSaved. The sources are only
+// read.
 RunResult stamp_folder(const WCHAR* folder);
 
 }  // namespace stamper

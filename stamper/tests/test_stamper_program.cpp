@@ -43,6 +43,16 @@ TEST_F(StamperProgram, MissingAndUncreatableFoldersAreErrors) {
   EXPECT_FALSE(shows("Hotovo")) << dump();
 }
 
+TEST_F(StamperProgram, ARunThatCouldNotSaveEverythingEndsWithAnErrorBox) {
+  const std::string folder = dir_.path("fotky");
+  fs::create_directory(folder);
+  program_test::write_image(folder + "/a.jpg", 60, 30, [](int, int) { return 0x102040u; }, u"image/jpeg");
+  std::ofstream(folder + "/Vystup") << "a file where the output folder should be";
+  EXPECT_EQ(run("type 201 " + folder + "\nbutton 203\n"), 0);
+  EXPECT_TRUE(shows("messagebox caption=\"Chyba\" text=\"Některé obrázky se nepodařilo uložit\" style=0x10")) << dump();
+  EXPECT_FALSE(shows("Hotovo")) << dump();
+}
+
 TEST_F(StamperProgram, AFolderWithoutJpegsSaysNothing) {
   EXPECT_EQ(run("type 201 " + dir_.path("") + "\nbutton 203\n"), 0);
   EXPECT_FALSE(shows("messagebox")) << dump();

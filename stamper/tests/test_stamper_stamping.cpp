@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <platform/gdiplus.h>
@@ -141,6 +142,29 @@ TEST_F(Stamping, RunsThatStopEarly) {
   EXPECT_EQ(stamper::stamp_folder(wide(dir_.path("png")).c_str()), stamper::RunResult::NoPictures);
   EXPECT_TRUE(fs::is_directory(dir_.path("png/Vystup")));
   EXPECT_TRUE(fs::is_empty(dir_.path("png/Vystup")));
+}
+
+// Whatever stands in the way of one output, the others are still written
+// and the run says that not everything was saved.
+TEST_F(Stamping, PicturesThatCannotBeWrittenMakeTheRunAFailureAfterTheRest) {
+  const struct {
+    const char* name;
+    std::function<void(const std::string&)> obstruct;  // given the folder
+  } cases[] = {
+      {"a folder named like an output", [](const std::string& f) { fs::create_directories(f + "/Vystup/a.jpg"); }},
+      {"Vystup a file", [](const std::string& f) { std::ofstream(f + "/Vystup") << "x"; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = dir_.path(c.name);
+    fs::create_directory(folder);
+    for (const char* name : {"a.jpg", "b.jpg"})
+      program_test::write_image(folder + "/" + name, 40, 20, [](int, int) { return kNavy; }, u"image/jpeg");
+    c.obstruct(folder);
+    EXPECT_EQ(stamper::stamp_folder(wide(folder).c_str()), stamper::RunResult::SomeNotSaved);
+    EXPECT_EQ(fs::is_directory(folder + "/Vystup"), fs::exists(folder + "/Vystup/b.jpg"));
+  }
+  EXPECT_TRUE(fs::is_regular_file(dir_.path("a folder named like an output/Vystup/b.jpg")));
 }
 
 // 26 points are 26 pixels at 72 dpi and about 108 at 300 dpi: the letters
