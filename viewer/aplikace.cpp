@@ -54,12 +54,14 @@ LRESULT Aplikace::OnEraseBkgnd(UINT, WPARAM, LPARAM, BOOL&) { return 0; }
 
 LRESULT Aplikace::OnDropFiles(UINT, WPARAM wparam, LPARAM, BOOL&) {
   HDROP drop = reinterpret_cast<HDROP>(wparam);
-  if (DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) > 0) {
+  // A path longer than the buffer is not loaded at all: cut short, it
+  // could name a different file.
+  if (DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) > 0 && DragQueryFileW(drop, 0, nullptr, 0) < MAX_PATH) {
     WCHAR path[MAX_PATH];
     DragQueryFileW(drop, 0, path, MAX_PATH);
     NactiObrazek(path);
-    DragFinish(drop);
   }
+  DragFinish(drop);
   return 0;
 }
 

@@ -128,6 +128,24 @@ TEST_F(ViewerWindow, DropLoadsOnlyTheFirstFileAndAFailedLoadLeavesNoImage) {
   EXPECT_NE(app_.m_obrazek, nullptr);
 }
 
+TEST_F(ViewerWindow, ADroppedPathLongerThanTheBufferIsNotLoaded) {
+  // The long name's first MAX_PATH - 1 characters name another picture.
+  const std::string folder = dir_.path("");
+  const std::string prefix = folder + "/" + std::string(MAX_PATH - 1 - folder.size() - 1 - 4, 'r') + ".png";
+  ASSERT_EQ(prefix.size(), MAX_PATH - 1u);
+  const std::string longer = prefix + "_jiny.png";
+  program_test::write_solid_image(prefix, 401, 301, kRed);
+  program_test::write_solid_image(longer, 40, 30, kBlue);
+  drop({"exact.png"});
+  std::vector<std::u16string> paths = {wide(longer)};
+  platform::input::drop_files(hwnd_, POINT{10, 10}, paths);
+  settle();
+  ASSERT_NE(app_.m_obrazek, nullptr);
+  EXPECT_EQ(app_.m_obrazek->GetWidth(), 784u);
+  EXPECT_EQ(path(), wide(dir_.path("exact.png")));
+  EXPECT_EQ(shown(300, 200), kBlue);
+}
+
 TEST_F(ViewerWindow, CloseCommandShowsTheBareBackgroundAndKeepsThePath) {
   drop({"small.png"});
   ASSERT_EQ(shown(300, 200), kRed);
