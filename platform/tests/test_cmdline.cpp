@@ -60,6 +60,25 @@ TEST(CommandLine, QuotesOnlyWhatNeedsIt) {
   EXPECT_EQ(quote_argument(u"say \\\"hi\""), u"\"say \\\\\\\"hi\\\"\"");
 }
 
+TEST(CommandLine, AlwaysQuotedArgumentsEscapeOnlyQuotesAndTheBackslashesBeforeThem) {
+  const struct {
+    std::u16string arg, quoted;
+  } cases[] = {
+      {u"", u"\"\""},
+      {u"/a.jpg", u"\"/a.jpg\""},
+      {u"say \"hi\".jpg", u"\"say \\\"hi\\\".jpg\""},
+      {u"\"lead.jpg", u"\"\\\"lead.jpg\""},
+      {u"/zaloha\\", u"\"/zaloha\\\\\""},
+      {u"a\\\"b", u"\"a\\\\\\\"b\""},
+      {u"a\\b c", u"\"a\\b c\""},
+      {u"100% $HOME & 'x'", u"\"100% $HOME & 'x'\""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::quoted_argument(c.arg), c.quoted) << platform::to_utf8(c.arg);
+    EXPECT_EQ(show(split_command_line(u" " + platform::quoted_argument(c.arg))), show({u"", c.arg}));
+  }
+}
+
 TEST(CommandLine, JoinThenSplitGivesArgumentsBack) {
   const std::vector<std::u16string> tricky = {
       u"", u" ", u"\t", u"a b", u"a\tb", u"\"", u"\"\"", u"a\"b", u"\\", u"\\\\", u"a\\",
@@ -67,6 +86,13 @@ TEST(CommandLine, JoinThenSplitGivesArgumentsBack) {
       u"C:/Obrázky/léto 2006/IMG_0001.JPG", u"trailing \\\\\\", u"x\\y\\z",
   };
   const std::vector<std::u16string> programs = {u"", u"show", u"C:/My Apps/show", u"\\\\srv\\dir\\"};
+  std::u16string quoted_line = u" ";
+  Words quoted_words = {u""};
+  for (auto& arg : tricky) {
+    quoted_line += u" " + platform::quoted_argument(arg);
+    quoted_words.push_back(arg);
+  }
+  EXPECT_EQ(show(split_command_line(quoted_line)), show(quoted_words));
   for (auto& program : programs) {
     Words all = {program};
     for (auto& arg : tricky) {

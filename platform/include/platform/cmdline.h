@@ -15,8 +15,14 @@ namespace platform {
 // result always holds at least the program word.
 std::vector<std::u16string> split_command_line(std::u16string_view line);
 
-// One argument written so that split_command_line reads it back unchanged
-// (as a word after the first).
+// One argument always in double quotes, written so that split_command_line
+// reads it back unchanged (as a word after the first): backslashes before a
+// quote are doubled and the quote escaped, trailing backslashes doubled before
+// the closing quote, all other characters kept as they are.
+std::u16string quoted_argument(std::u16string_view arg);
+
+// As quoted_argument, but an argument that needs no quotes (not empty, no
+// blank, tab or double quote) stays bare.
 std::u16string quote_argument(std::u16string_view arg);
 
 // The program word as the first word of a command line: quoted when it is

@@ -65,8 +65,10 @@ std::u16string quote_argument(std::u16string_view arg) {
   bool plain = !arg.empty();
   for (char16_t c : arg)
     if (is_blank(c) || c == u'"') plain = false;
-  if (plain) return std::u16string(arg);
+  return plain ? std::u16string(arg) : quoted_argument(arg);
+}
 
+std::u16string quoted_argument(std::u16string_view arg) {
   std::u16string out = u"\"";
   size_t backslashes = 0;
   for (char16_t c : arg) {
