@@ -4,5 +4,6 @@
 #include <string>
 #include <vector>
 
-// A blank (the empty program word), then each path after a blank in double quotes.
+// A blank (the empty program word), then each path after a blank in double
+// quotes, escaped so that the slideshow's split gives back exactly the path.
 std::u16string slideshow_command_line(const std::vector<std::u16string>& paths);

@@ -18,6 +18,8 @@ CMINVOKECOMMANDINFO invocation(LPCSTR verb) {
 TEST(SlidemenuCommandLine, BlankThenEachPathQuotedAfterABlank) {
   EXPECT_EQ(slideshow_command_line({}), u" ");
   EXPECT_EQ(slideshow_command_line({u"/a.jpg", u"/b c.png"}), u"  \"/a.jpg\" \"/b c.png\"");
+  EXPECT_EQ(slideshow_command_line({u"/say \"hi\".jpg", u"/zaloha\\"}),
+            u"  \"/say \\\"hi\\\".jpg\" \"/zaloha\\\\\"");
 }
 
 TEST_F(SlidemenuHost, MenuItemGoesWhereTheShellSaysExceptForTheDefaultOnlyPass) {
