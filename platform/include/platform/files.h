@@ -64,12 +64,19 @@ BOOL RemoveDirectoryW(LPCWSTR path);
 BOOL DeleteFileW(LPCWSTR path);
 // Fails when `to` exists; moves across file systems by copying.
 BOOL MoveFileW(LPCWSTR from, LPCWSTR to);
+// With MOVEFILE_REPLACE_EXISTING a file moved over an existing one replaces
+// its contents as a save does: a symlink is written through, hard links,
+// permission bits and (where allowed) the owner stay; a target that is no
+// regular file or that the user may not write fails with ERROR_ACCESS_DENIED.
 BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags);
-// The copy appears whole or not at all; copying a file onto itself fails.
+// The copy appears whole or not at all; copying a file onto itself fails, so
+// does copying from or onto anything but a regular file (without waiting on
+// a FIFO).
 BOOL CopyFileW(LPCWSTR from, LPCWSTR to, BOOL fail_if_exists);
 DWORD GetFileAttributesW(LPCWSTR path);
 
-// Open files. Access 0 opens for the file's size and times only.
+// Open files. Access 0 opens for the file's size and times only. Opening never
+// waits for the other end of a FIFO.
 HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
                    DWORD disposition, DWORD flags, HANDLE template_file);
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD to_read, LPDWORD read, LPVOID overlapped);

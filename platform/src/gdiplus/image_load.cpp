@@ -9,6 +9,8 @@
 
 #include "gdiplus/bitmap.h"
 #include "gdiplus/image_load.h"
+#include "system/files_internal.h"
+#include "system/kernel_objects.h"
 
 using namespace Gdiplus;
 namespace codecs = platform::codecs;
@@ -23,10 +25,15 @@ Status read_whole_file(const WCHAR* filename, std::vector<uint8_t>& out) {
   } catch (...) {
     return OutOfMemory;
   }
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? FileNotFound : Win32Error;
+  // Never waits: a FIFO or device named like a picture fails at once.
+  int fd = platform::open_regular_file(path);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return FileNotFound;
+    SetLastError(platform::win32_error_from_errno(errno));
+    return Win32Error;
+  }
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (fstat(fd, &st) != 0) {
     ::close(fd);
     return Win32Error;
   }

@@ -1,5 +1,5 @@
-// Saving: encode in memory, write a temporary file beside the target, then
-// rename it over the target, so a failed save never leaves half a file.
+// Saving: encode in memory, then replace the target's contents whole, so a
+// failed save never leaves half a file.
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -9,6 +9,7 @@
 #include <platform/utf.h>
 
 #include "gdiplus/bitmap.h"
+#include "system/files_internal.h"
 
 using namespace Gdiplus;
 namespace codecs = platform::codecs;
@@ -30,30 +31,13 @@ Status read_options(const EncoderParameters* params, codecs::EncodeOptions& opti
   return Ok;
 }
 
-Status write_all(int fd, const std::vector<uint8_t>& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return Win32Error;
-    done += size_t(n);
-  }
-  return Ok;
-}
-
+// Through the layer's one way of replacing a file: the target's mode, links
+// and symlink stay; a target that may not be written fails as access denied.
 Status replace_file(const std::string& target, const std::vector<uint8_t>& bytes) {
-  std::string tmp = target + ".saveXXXXXX";
-  int fd = mkstemp(tmp.data());
-  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? FileNotFound : Win32Error;
-  mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
-  Status s = write_all(fd, bytes);
-  if (s == Ok && fsync(fd) != 0) s = Win32Error;
-  if (::close(fd) != 0 && s == Ok) s = Win32Error;
-  if (s == Ok && std::rename(tmp.c_str(), target.c_str()) != 0) s = Win32Error;
-  if (s != Ok) ::unlink(tmp.c_str());
-  return s;
+  DWORD err = platform::replace_file_contents(target, bytes.data(), bytes.size());
+  if (err == ERROR_SUCCESS) return Ok;
+  SetLastError(err);
+  return err == ERROR_PATH_NOT_FOUND || err == ERROR_FILE_NOT_FOUND ? FileNotFound : Win32Error;
 }
 
 // The resolution tags follow the bitmap's resolution, which may have been

@@ -75,7 +75,10 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWO
     SetLastError(ERROR_ACCESS_DENIED);
     return INVALID_HANDLE_VALUE;
   }
-  int fd = open(p.c_str(), oflags, 0666);
+  // Opening a FIFO would wait for its other end; files are then read and
+  // written blocking as usual.
+  int fd = open(p.c_str(), oflags | O_NONBLOCK, 0666);
+  if (fd >= 0 && !(oflags & O_PATH)) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (fd < 0) {
     if (errno == EEXIST)
       SetLastError(ERROR_FILE_EXISTS);

@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <vector>
 
 #include "system/files_internal.h"
 #include "system/kernel_objects.h"
@@ -34,30 +33,14 @@ int rename_no_replace(const char* from, const char* to) {
   return rename(from, to);
 }
 
-bool copy_bytes(int in, int out) {
-  std::vector<char> buf(1 << 16);
-  for (;;) {
-    ssize_t n = read(in, buf.data(), buf.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) return true;
-    for (ssize_t done = 0; done < n;) {
-      ssize_t w = write(out, buf.data() + done, n - done);
-      if (w < 0 && errno == EINTR) continue;
-      if (w < 0) return false;
-      done += w;
-    }
-  }
-}
-
 // Copies into a temporary file beside `to`, then renames it into place, so
 // that `to` is never seen half-written.
 BOOL copy_file(const std::string& from, const std::string& to, bool fail_if_exists) {
-  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  int in = open_regular_file(from);
   if (in < 0) return fail_errno();
   struct stat src, dst;
-  if (fstat(in, &src) != 0 || S_ISDIR(src.st_mode)) {
-    int err = S_ISDIR(src.st_mode) ? EACCES : errno;
+  if (fstat(in, &src) != 0) {
+    int err = errno;
     close(in);
     errno = err;
     return fail_errno();
@@ -68,8 +51,8 @@ BOOL copy_file(const std::string& from, const std::string& to, bool fail_if_exis
       error = ERROR_SHARING_VIOLATION;  // onto itself: would destroy the source
     else if (fail_if_exists)
       error = ERROR_FILE_EXISTS;
-    else if (S_ISDIR(dst.st_mode))
-      error = ERROR_ACCESS_DENIED;
+    else if (!S_ISREG(dst.st_mode))
+      error = ERROR_ACCESS_DENIED;  // a folder, device or FIFO is never replaced
     if (error) {
       close(in);
       SetLastError(error);
@@ -168,10 +151,16 @@ BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags) {
       SetLastError(ERROR_ALREADY_EXISTS);
       return FALSE;
     }
-    if (S_ISDIR(dst.st_mode) || S_ISDIR(src.st_mode)) {
+    if (S_ISDIR(src.st_mode)) {
       SetLastError(ERROR_ACCESS_DENIED);
       return FALSE;
     }
+    // A file put over another is a save: the contents change, what the user
+    // set on the file (its mode, links, the symlink naming it) stays.
+    DWORD err = replace_file_with(a, b, flags & MOVEFILE_COPY_ALLOWED);
+    if (err == ERROR_SUCCESS) return TRUE;
+    SetLastError(err);
+    return FALSE;
   }
   int r = (flags & MOVEFILE_REPLACE_EXISTING) ? rename(a.c_str(), b.c_str()) : rename_no_replace(a.c_str(), b.c_str());
   if (r == 0) return TRUE;
