@@ -104,6 +104,7 @@ TEST(DriverProbe, MalformedLinesStopTheRun) {
       {"key NOSUCHKEY\n", "unknown key"},
       {"messagebox IDMAYBE\n", "unknown button"},
       {"button 77\n", "no control with id 77"},
+      {"display-modes 800x600x32@60 800x600\n", "display mode '800x600'"},
   };
   for (auto& c : cases) {
     Result r = run(c.script);

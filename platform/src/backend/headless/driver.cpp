@@ -199,6 +199,14 @@ void execute(const script::Step& s) {
     auto& r = run();
     r.advancing = true;
     r.advance_to = b->now_ms() + static_cast<uint64_t>(num(s.args[0]));
+  } else if (v == "display-modes") {
+    std::vector<DisplayMode> modes;
+    for (const std::string& a : s.args) {
+      DisplayMode m;
+      script::display_mode(a, &m.width, &m.height, &m.bits_per_pixel, &m.refresh_hz);
+      modes.push_back(m);
+    }
+    b->set_display_modes(std::move(modes));
   } else if (v == "idle") {
     // Steps run only when the loop is idle; nothing more to do.
   } else if (v == "screenshot") {

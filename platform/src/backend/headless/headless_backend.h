@@ -90,6 +90,9 @@ class HeadlessBackend : public Backend {
   int bits_per_pixel() override { return mode_.bits_per_pixel; }
   int refresh_rate() override { return mode_.refresh_hz; }
   std::vector<DisplayMode> display_modes() override { return modes_; }
+  // The modes the display offers from now on (the monitor changed); the
+  // current mode stays as it is.
+  void set_display_modes(std::vector<DisplayMode> modes) { modes_ = std::move(modes); }
   DisplayMode current_display_mode() override { return mode_; }
   DisplayChange change_display_mode(const DisplayMode*, bool persist, bool test_only) override;
 

@@ -1,6 +1,7 @@
 #include "backend/headless/script.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 
@@ -80,7 +81,7 @@ const Verb kVerbs[] = {
     {"keydown", 1, 1},   {"keyup", 1, 1},     {"click", 2, 2},   {"rclick", 2, 2},
     {"dblclick", 2, 2},  {"move", 2, 2},      {"wheel", 1, 1},   {"drop", 1, 1000},
     {"menu", 1, 1},      {"tray", 1, 1},      {"advance", 1, 1}, {"idle", 0, 0},
-    {"screenshot", 1, 1}, {"dump", 1, 1},     {"exit", 0, 0},
+    {"screenshot", 1, 1}, {"dump", 1, 1},     {"exit", 0, 0},    {"display-modes", 1, 1000},
 };
 
 // Checks the words of a step; an empty string when they are fine.
@@ -121,11 +122,21 @@ std::string check(const Step& s) {
     if (!message_code(s.args[0], &m)) return "unknown mouse message '" + s.args[0] + "'";
   } else if (s.verb == "advance") {
     if (!number(s.args[0], &v) || v < 0) return "milliseconds '" + s.args[0] + "' is not a number";
+  } else if (s.verb == "display-modes") {
+    int w, h, b, hz;
+    for (const std::string& a : s.args)
+      if (!display_mode(a, &w, &h, &b, &hz)) return "display mode '" + a + "' is not WxHxBITS@HZ";
   }
   return "";
 }
 
 }  // namespace
+
+bool display_mode(const std::string& text, int* width, int* height, int* bits, int* hz) {
+  char end = 0;
+  return std::sscanf(text.c_str(), "%dx%dx%d@%d%c", width, height, bits, hz, &end) == 4 && *width > 0 &&
+         *height > 0 && *bits > 0 && *hz >= 0;
+}
 
 UINT key_code(const std::string& name) {
   std::string n = upper(name);

@@ -28,5 +28,7 @@ bool key_chord(const std::string& text, std::vector<UINT>* modifiers, UINT* key)
 bool message_code(const std::string& name, UINT* code);
 // A button id name (IDOK, IDCANCEL, IDYES, IDNO, ...) or a number.
 bool button_code(const std::string& name, int* code);
+// A display mode "WxHxBITS@HZ" (1280x1024x16@60; HZ may be 0).
+bool display_mode(const std::string& text, int* width, int* height, int* bits, int* hz);
 
 }  // namespace platform::script
