@@ -20,13 +20,18 @@ bool DlgHlavni::Raw() { return IsDlgButtonChecked(IDC_POUZE_PODPOROVANE) != BST_
 void DlgHlavni::NaplnSeznam(bool raw) {
   HWND seznam = GetDlgItem(IDC_REZIMY);
   ::SendMessageW(seznam, LB_RESETCONTENT, 0, 0);
+  m_rezimy.clear();
   DEVMODEW rezim;
   PrazdnyRezim(&rezim);
   for (DWORD cislo = 0; EnumDisplaySettingsExW(nullptr, cislo, &rezim, raw ? EDS_RAWMODE : 0); ++cislo) {
     std::u16string text =
         displayctl::mode_entry_text(rezim.dmPelsWidth, rezim.dmPelsHeight, rezim.dmBitsPerPel, rezim.dmDisplayFrequency);
     LRESULT index = ::SendMessageW(seznam, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-    if (index >= 0) ::SendMessageW(seznam, LB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(cislo));
+    if (index < 0) continue;
+    ::SendMessageW(seznam, LB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(cislo));
+    m_rezimy.resize(static_cast<size_t>(index) + 1);
+    m_rezimy[static_cast<size_t>(index)] = {rezim.dmPelsWidth, rezim.dmPelsHeight, rezim.dmBitsPerPel,
+                                            rezim.dmDisplayFrequency};
   }
   int pocet = static_cast<int>(::SendMessageW(seznam, LB_GETCOUNT, 0, 0));
   if (pocet > 0) ::SendMessageW(seznam, LB_SETCURSEL, 0, 0);
@@ -65,7 +70,13 @@ LRESULT DlgHlavni::OnPrepnout(WORD, WORD, HWND, BOOL&) {
   DWORD cislo = static_cast<DWORD>(::SendMessageW(seznam, LB_GETITEMDATA, static_cast<WPARAM>(vybrany), 0));
   DEVMODEW rezim;
   PrazdnyRezim(&rezim);
-  if (!EnumDisplaySettingsExW(nullptr, cislo, &rezim, Raw() ? EDS_RAWMODE : 0)) return 0;
+  const bool nacten = EnumDisplaySettingsExW(nullptr, cislo, &rezim, Raw() ? EDS_RAWMODE : 0);
+  const Rezim znovu = {rezim.dmPelsWidth, rezim.dmPelsHeight, rezim.dmBitsPerPel, rezim.dmDisplayFrequency};
+  const size_t zaznam = static_cast<size_t>(vybrany);
+  if (!nacten || zaznam >= m_rezimy.size() || m_rezimy[zaznam] != znovu) {
+    NaplnSeznam(Raw());
+    return 0;
+  }
   rezim.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFREQUENCY;
   ChangeDisplaySettingsW(&rezim, CDS_UPDATEREGISTRY);
   return 0;

@@ -2,6 +2,8 @@
 // display modes to switch to.
 #pragma once
 
+#include <vector>
+
 #include <platform/atl.h>
 
 #include "resource_ids.h"
@@ -19,6 +21,14 @@ class DlgHlavni : public CDialogImpl<DlgHlavni> {
   END_MSG_MAP()
 
  private:
+  // What an entry showed the user.
+  struct Rezim {
+    DWORD sirka, vyska, bity, frekvence;
+    bool operator==(const Rezim&) const = default;
+  };
+  // The modes of the entries, by entry index.
+  std::vector<Rezim> m_rezimy;
+
   // Lists every mode the enumeration gives, each entry keeping its mode
   // number; raw also lists modes the monitor does not report.
   void NaplnSeznam(bool raw);
@@ -28,6 +38,8 @@ class DlgHlavni : public CDialogImpl<DlgHlavni> {
   LRESULT OnInitDialog(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
   LRESULT OnZavrit(WORD code, WORD id, HWND control, BOOL& handled);
   // Switches at once to the selected mode and stores it; the dialog stays.
+  // When the modes changed under the list, so that the entry's number now
+  // gives another mode, the list is refilled and nothing is switched.
   LRESULT OnPrepnout(WORD code, WORD id, HWND control, BOOL& handled);
   LRESULT OnFiltr(WORD code, WORD id, HWND control, BOOL& handled);
 };

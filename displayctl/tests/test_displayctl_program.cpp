@@ -104,6 +104,20 @@ TEST(DisplayctlProgram, DialogListsModesFiltersAndSwitches) {
         "event display-mode 1280x1024x16@60 persist\n"},
        {supported}},
       {open + "check 204 0\ncheck 204 1\n", {supported, "id=204 checked=1"}, {raw, "event display-mode"}},
+      // The modes changed while the dialog was open, and the selected entry's
+      // number now gives another mode: the list is refilled, nothing switches.
+      {open + "select 202 3\ndisplay-modes 640x480x32@60 800x600x32@60 1024x768x32@60 800x600x32@75\nbutton 203\n",
+       {"id=205 text=\"Režimy podporované monitorem - počet: 4\"", "    row 3: 800 x 600, True color (32 bit), 75 Hz\n"},
+       {"event display-mode", "row 4:"}},
+      // Fewer modes than the selected entry's number: refilled, nothing switches.
+      {open + "select 202 5\ndisplay-modes 640x480x32@60 1024x768x32@60\nbutton 203\n",
+       {"id=205 text=\"Režimy podporované monitorem - počet: 2\"", "    row 1: 1024 x 768, True color (32 bit), 60 Hz\n"},
+       {"event display-mode", "row 2:"}},
+      // A mode added at the end leaves the selected one as it was: it switches.
+      {open + "select 202 3\ndisplay-modes 640x480x16@60 800x600x16@60 1024x768x16@60 1280x1024x16@60 "
+              "640x480x32@60 800x600x32@60 1024x768x32@60 1280x1024x32@60 1600x1200x32@60\nbutton 203\n",
+       {supported, "event display-mode 1280x1024x16@60 persist\n"},
+       {}},
   };
   for (const Case& c : cases) {
     auto run = run_with_dump(kExe, {}, c.steps + "dump DUMP\nbutton 1\ncommand 32768");
