@@ -26,7 +26,14 @@ HRESULT Aplikace::PostMessageLoop() {
 
 LRESULT Aplikace::OnDrawItem(UINT, WPARAM wparam, LPARAM lparam, BOOL& handled) {
   const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
-  if (wparam != IDC_NAHLED || !item || !m_obrazek) {
+  if (wparam != IDC_NAHLED || !item) {
+    handled = FALSE;
+    return FALSE;
+  }
+  // The whole preview first, with or without a picture: a smaller one must
+  // not leave the last one's edges showing, nor a failed open its picture.
+  FillRect(item->hDC, &item->rcItem, GetSysColorBrush(COLOR_BTNFACE));
+  if (!m_obrazek) {
     handled = FALSE;
     return FALSE;
   }

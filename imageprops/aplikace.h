@@ -28,8 +28,8 @@ class Aplikace : public CAtlExeModuleT<Aplikace>, public CDialogImpl<Aplikace> {
   HRESULT PreMessageLoop(int show);
   HRESULT PostMessageLoop();
 
-  // A thumbnail of the fitted size at the preview's top-left corner; FALSE
-  // when nothing was drawn.
+  // The preview cleared to the dialog's face, then a thumbnail of the fitted
+  // size at its top-left corner; FALSE when no picture was drawn.
   LRESULT OnDrawItem(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
   LRESULT OnInitDialog(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
   // "OK", Esc and the close box: the dialog ends with that id.

@@ -98,22 +98,25 @@ TEST_F(ImagepropsProgram, OpenFillsTheLinesAndAFileThatDoesNotDecodeLeavesThem) 
     }
 }
 
-TEST_F(ImagepropsProgram, PreviewAtTheTopLeftSmallAtNaturalSizeTallFillingTheHeight) {
+TEST_F(ImagepropsProgram, PreviewAtTheTopLeftRepaintedWholeForEachPicture) {
   program_test::write_image(file("small.png"), 40, 30, [](int, int) { return 0xFF0000u; });
   program_test::write_image(file("tall.png"), 200, 2000, [](int, int) { return 0xFF0000u; });
-  // One run each: the preview's handler paints only the picture, so a
-  // second image would be drawn over what the first left.
-  ASSERT_EQ(run(open("small.png") + "screenshot " + file("small.png.png") + "\n" + dump("dump.txt")), 0)
-      << stderr_text();
-  ASSERT_EQ(run(open("tall.png") + "screenshot " + file("tall.png.png") + "\n"), 0)
+  program_test::write_image(file("green.png"), 40, 30, [](int, int) { return 0x00FF00u; });
+  // One process: a large picture, then a small one, must leave no remains.
+  ASSERT_EQ(run("screenshot " + file("empty.png") + "\n" + open("small.png") + "screenshot " + file("small.png.png") +
+                "\n" + dump("dump.txt") + open("tall.png") + "screenshot " + file("tall.png.png") + "\n" +
+                open("green.png") + "screenshot " + file("green.png.png") + "\n"),
+            0)
       << stderr_text();
   const std::array<int, 4> preview = rect("dump.txt", 206);
   const int height = preview[3] - preview[1], width = preview[2] - preview[0];
   ASSERT_GT(height, 100);
 
-  Picture small, tall;
+  Picture empty, small, tall, green;
+  ASSERT_TRUE(program_test::read_png(file("empty.png"), &empty));
   ASSERT_TRUE(program_test::read_png(file("small.png.png"), &small));
   ASSERT_TRUE(program_test::read_png(file("tall.png.png"), &tall));
+  ASSERT_TRUE(program_test::read_png(file("green.png.png"), &green));
   const std::array<int, 4> s = red_box(small), t = red_box(tall);
   EXPECT_EQ(s[2] - s[0], 40);
   EXPECT_EQ(s[3] - s[1], 30);
@@ -124,6 +127,16 @@ TEST_F(ImagepropsProgram, PreviewAtTheTopLeftSmallAtNaturalSizeTallFillingTheHei
   EXPECT_EQ(t[3] - t[1], height);
   EXPECT_EQ(t[2] - t[0], 200 * height / 2000);
   EXPECT_LT(t[2] - t[0], width);
+
+  // Where the tall picture was, the small green one is drawn at the corner
+  // and the rest of the preview is as empty as before any picture.
+  int remains = 0;
+  for (int y = t[1]; y < t[3]; ++y)
+    for (int x = t[0]; x < t[2]; ++x) {
+      const bool inside = x < t[0] + 40 && y < t[1] + 30;
+      remains += green.pixel(x, y) != (inside ? 0x00FF00u : empty.pixel(x, y));
+    }
+  EXPECT_EQ(remains, 0);
 }
 
 }  // namespace
