@@ -222,11 +222,14 @@ class Backend {
   virtual void sleep_ms(DWORD ms);
 };
 
-// The backend of the process, selected on first use: PLATFORM_BACKEND=headless
-// or gtk; without it, gtk when DISPLAY or WAYLAND_DISPLAY is set, headless
-// otherwise. When gtk is asked for but cannot start, headless runs instead and
-// a line on stderr says why.
+// The backend of the process, selected on first use: headless when
+// PLATFORM_BACKEND=headless, gtk on the display of DISPLAY or WAYLAND_DISPLAY
+// otherwise. When that display cannot be opened, a line on stderr says
+// "cannot open display" and why; a program then ends with exit code 1
+// (set_exit_without_display, which main() sets), anything else (a library in
+// another program's process) runs headless.
 Backend& backend();
+void set_exit_without_display(bool exit);
 // Replaces the backend (tests); returns the previous one.
 std::unique_ptr<Backend> set_backend(std::unique_ptr<Backend>);
 

@@ -1,6 +1,8 @@
 // main() of every program: the process's wide arguments, the backend (and on
 // the headless one, the test driver's script), then the program's wWinMain.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <platform/atl_helpers.h>
@@ -31,7 +33,10 @@ LPWSTR arguments_part(LPWSTR line) {
 
 int main(int argc, char** argv) {
   platform::set_process_arguments(argc, argv);
-  bool headless = platform::headless_backend() != nullptr;
+  // Chosen on first use, so a program can answer --help without a display.
+  platform::set_exit_without_display(true);
+  const char* asked = std::getenv("PLATFORM_BACKEND");
+  bool headless = asked && std::strcmp(asked, "headless") == 0;
   if (headless) {
     std::string error;
     if (!platform::driver::start_from_environment(&error)) {

@@ -1,9 +1,12 @@
 // Choosing the backend of the process, and the defaults of the slots that
 // need code.
+#include <errno.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 
 #include <platform/user.h>
@@ -23,40 +26,44 @@ std::unique_ptr<Backend>& current() {
   return b;
 }
 
+bool& exit_without_display() {
+  static bool exit = false;
+  return exit;
+}
+
 bool env_set(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
 }
 
-std::unique_ptr<Backend> try_gtk(const char** why) {
-#ifdef PLATFORM_HAVE_GTK_FACTORY
-  auto b = create_gtk_backend();
-  if (!b) *why = "no display could be opened";
-  return b;
-#else
-  *why = "this build has no GTK backend";
-  return nullptr;
-#endif
+// The display the environment names, as GTK would pick it.
+std::string display_name() {
+  if (env_set("DISPLAY")) return std::getenv("DISPLAY");
+  if (env_set("WAYLAND_DISPLAY")) return std::getenv("WAYLAND_DISPLAY");
+  return "";
 }
 
-std::unique_ptr<Backend> select() {
+// The backend the environment asks for: headless only when PLATFORM_BACKEND
+// says so, a display otherwise. Null, with the reason, when that display
+// cannot be opened.
+std::unique_ptr<Backend> select(std::string* why) {
   const char* asked = std::getenv("PLATFORM_BACKEND");
-  bool want_gtk;
-  if (asked && std::strcmp(asked, "headless") == 0) {
-    want_gtk = false;
-  } else if (asked && std::strcmp(asked, "gtk") == 0) {
-    want_gtk = true;
-  } else {
-    if (asked && *asked)
-      std::fprintf(stderr, "platform: unknown PLATFORM_BACKEND '%s', using the default\n", asked);
-    want_gtk = env_set("DISPLAY") || env_set("WAYLAND_DISPLAY");
+  if (asked && std::strcmp(asked, "headless") == 0) return create_headless_backend();
+  if (asked && *asked && std::strcmp(asked, "gtk") != 0)
+    std::fprintf(stderr, "platform: unknown PLATFORM_BACKEND '%s', using the default\n", asked);
+  const std::string name = display_name();
+  if (name.empty()) {
+    *why = "cannot open display: neither DISPLAY nor WAYLAND_DISPLAY is set"
+           " (PLATFORM_BACKEND=headless runs without one)";
+    return nullptr;
   }
-  if (want_gtk) {
-    const char* why = "";
-    if (auto b = try_gtk(&why)) return b;
-    std::fprintf(stderr, "platform: the gtk backend is unavailable (%s); running headless\n", why);
-  }
-  return create_headless_backend();
+#ifdef PLATFORM_HAVE_GTK_FACTORY
+  if (auto b = create_gtk_backend()) return b;
+  *why = "cannot open display \"" + name + "\"";
+#else
+  *why = "cannot open display \"" + name + "\": this build has no GTK backend";
+#endif
+  return nullptr;
 }
 
 int button_of(UINT style, std::initializer_list<int> buttons) {
@@ -67,9 +74,23 @@ int button_of(UINT style, std::initializer_list<int> buttons) {
 
 }  // namespace
 
+void set_exit_without_display(bool exit) { exit_without_display() = exit; }
+
 Backend& backend() {
   auto& b = current();
-  if (!b) b = select();
+  if (!b) {
+    std::string why;
+    b = select(&why);
+    if (!b) {
+      if (exit_without_display()) {
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why.c_str());
+        std::fflush(stderr);
+        std::exit(1);
+      }
+      std::fprintf(stderr, "platform: %s; running headless\n", why.c_str());
+      b = create_headless_backend();
+    }
+  }
   return *b;
 }
 
