@@ -3,7 +3,10 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <fcntl.h>
+
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "registry/reg_file.h"
@@ -63,7 +66,7 @@ TEST_F(RegistryTest, ValuesRoundTripThroughTheFile) {
   EXPECT_EQ(text.substr(0, text.find('\n')), "Windows Registry Editor Version 5.00");
   EXPECT_NE(text.find("\n\"interval\"=dword:00000007\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\n\"cyklickyOpakovat\"=dword:00000001\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("\n\"slozka\"=hex(1):2f,00,68,00"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n\"slozka\"=\"/home/uživatel/Obrázky\"\n"), std::string::npos) << text;
   ASSERT_EQ(stat(store_file().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 
@@ -185,35 +188,152 @@ TEST_F(RegistryTest, BadHandlesAndMissingKeys) {
   EXPECT_NE(read_store_file().find("[HKEY_CLASSES_ROOT\\jpegfile\\Shellex]"), std::string::npos);
 }
 
-TEST_F(RegistryTest, CorruptFileIsIgnoredAndKeptUntilAValueIsWritten) {
+TEST_F(RegistryTest, LinesThatCannotBeReadSurviveAWrite) {
   const std::string cases[] = {
-      std::string("\x89PNG\r\n\x1a\n\0\0\xff", 11),
       "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\Software\n\"a\"=dword:1\n",
       "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\X]\n\"a\"=hex:zz\n",
       "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\X]\n\"a\"=\"never closes\n",
+      "garbage\n\"a\"=dword:00000009\n",
   };
-  for (const std::string& corrupt : cases) {
-    write_store_file(corrupt);
+  for (const std::string& damaged : cases) {
+    write_store_file(damaged);
     testing::internal::CaptureStderr();
     HKEY key = create(kSlideshow);
     DWORD n = 0;
     EXPECT_FALSE(read_number(key, u"a", &n));
     EXPECT_FALSE(read_number(key, u"interval", &n));
-    const std::string report = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(read_store_file(), corrupt);  // opening and reading leave it as it was
-
     ASSERT_EQ(set_dword(key, u"interval", 9), ERROR_SUCCESS);
-    EXPECT_TRUE(platform::reg::parse_store(read_store_file()));
+    const std::string report = testing::internal::GetCapturedStderr();
+    // The key's block, then the value, after everything as it was.
+    EXPECT_EQ(read_store_file(), damaged +
+                                     "\n[HKEY_CURRENT_USER\\Software\\Varneta\\Demo\\Slideshow]\n"
+                                     "\"interval\"=dword:00000009\n");
     EXPECT_TRUE(read_number(key, u"interval", &n));
     EXPECT_EQ(n, 9u);
     RegCloseKey(key);
-    // Said once, naming the file.
-    EXPECT_NE(report.find(store_file()), std::string::npos) << report;
+    // Said once, naming the file and the line.
+    EXPECT_NE(report.find(store_file() + ": line "), std::string::npos) << report;
     EXPECT_EQ(report.find('\n'), report.size() - 1) << report;
     // Each case gets a fresh store path so the once-only report shows again.
     TearDown();
     SetUp();
   }
+}
+
+TEST_F(RegistryTest, AFileThatIsNotTextIsMovedAsideBeforeANewOneIsWritten) {
+  const std::string cases[] = {
+      std::string("\x89PNG\r\n\x1a\n\0\0\xff", 11),
+      "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\X]\n\"a\"=\"Obr\xE1zky\"\n",  // Latin-1
+  };
+  for (const std::string& binary : cases) {
+    write_store_file(binary);
+    testing::internal::CaptureStderr();
+    HKEY key = create(kSlideshow);
+    DWORD n = 0;
+    EXPECT_FALSE(read_number(key, u"interval", &n));
+    EXPECT_EQ(read_store_file(), binary);  // opening and reading leave it as it was
+    ASSERT_EQ(set_dword(key, u"interval", 9), ERROR_SUCCESS);
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(read_number(key, u"interval", &n));
+    EXPECT_EQ(n, 9u);
+    RegCloseKey(key);
+    EXPECT_EQ(read_store_file().substr(0, 36), "Windows Registry Editor Version 5.00");
+
+    std::vector<std::string> aside;
+    for (const auto& e : std::filesystem::directory_iterator(dir_ + "/varneta"))
+      if (e.path().filename().string().starts_with("registry.reg.bad-")) aside.push_back(e.path());
+    ASSERT_EQ(aside.size(), 1u);
+    const std::string name = std::filesystem::path(aside[0]).filename();
+    EXPECT_EQ(name.size(), std::string("registry.reg.bad-YYYYmmdd-HHMMSS").size()) << name;
+    std::ifstream in(aside[0], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), binary);
+    EXPECT_NE(report.find(aside[0]), std::string::npos) << report;  // says where it went
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(RegistryTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+  write_store_file("Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Mine]\n");
+  ASSERT_EQ(chmod(store_file().c_str(), 0), 0);
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
+  HKEY key = nullptr;
+  EXPECT_NE(RegCreateKeyExW(HKEY_CURRENT_USER, kSlideshow, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  chmod(store_file().c_str(), 0600);
+  EXPECT_EQ(read_store_file(), "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Mine]\n");
+}
+
+TEST_F(RegistryTest, ASymlinkedStoreIsWrittenThroughToItsTarget) {
+  std::filesystem::create_directories(dir_ + "/dotfiles");
+  std::filesystem::create_directories(dir_ + "/varneta");
+  const std::string target = dir_ + "/dotfiles/registry.reg";
+  std::ofstream(target) << "Windows Registry Editor Version 5.00\n\n; kept\n";
+  std::filesystem::create_symlink("../dotfiles/registry.reg", store_file());
+  HKEY key = create(kSlideshow);
+  ASSERT_EQ(set_dword(key, u"interval", 4), ERROR_SUCCESS);
+  RegCloseKey(key);
+  EXPECT_TRUE(std::filesystem::is_symlink(store_file()));
+  std::ifstream in(target);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+            "Windows Registry Editor Version 5.00\n\n; kept\n\n"
+            "[HKEY_CURRENT_USER\\Software\\Varneta\\Demo\\Slideshow]\n\"interval\"=dword:00000004\n");
+  // Nothing of the write is left beside the link or the target.
+  for (const char* folder : {"/varneta", "/dotfiles"})
+    for (const auto& e : std::filesystem::directory_iterator(dir_ + folder)) {
+      const std::string name = e.path().filename();
+      EXPECT_TRUE(name == "registry.reg" || name == "registry.reg.lock") << name;
+    }
+}
+
+TEST_F(RegistryTest, StaleTemporaryFilesOfTheStoreAreRemovedByTheNextWriter) {
+  write_store_file("Windows Registry Editor Version 5.00\n");
+  const std::string folder = dir_ + "/varneta/";
+  // As a writer killed before its rename leaves them, and files that only look alike.
+  const char* stale[] = {"registry.reg.Ab3xYz", "registry.reg.000000"};
+  const char* kept[] = {"registry.reg.bad-20260101-120000", "registry.reg.lock", "registry.reg.Ab3xY",
+                        "registry.reg.Ab3xYz7", "registry.reg.Ab-xYz", "other.reg.Ab3xYz"};
+  for (const char* name : stale) std::ofstream(folder + name) << "Windows Registry Editor Version 5.00\n[HKEY_CU";
+  for (const char* name : kept) std::ofstream(folder + name) << "mine";
+  std::filesystem::create_directory(folder + "registry.reg.Dir123");  // not a file
+  HKEY key = create(kSlideshow);  // the first write
+  RegCloseKey(key);
+  for (const char* name : stale) EXPECT_FALSE(std::filesystem::exists(folder + name)) << name;
+  for (const char* name : kept) EXPECT_TRUE(std::filesystem::exists(folder + name)) << name;
+  EXPECT_TRUE(std::filesystem::is_directory(folder + "registry.reg.Dir123"));
+}
+
+TEST_F(RegistryTest, TheStoreIsReadAgainOnlyWhenTheFileChanged) {
+  write_store_file("Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\A]\n\"n\"=dword:00000001\n");
+  auto first = platform::reg::load_store();
+  EXPECT_EQ(platform::reg::load_store().get(), first.get());  // the same parse
+  auto value_of_n = [] {
+    const auto* v = platform::reg::load_store()->doc.store().value(u"HKEY_CURRENT_USER\\A", u"n");
+    return v ? int(v->data[0]) : -1;
+  };
+  // Another writer's rename: a new inode, though size and time may match.
+  const std::string other = dir_ + "/varneta/other";
+  std::ofstream(other) << "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\A]\n\"n\"=dword:00000002\n";
+  ASSERT_EQ(rename(other.c_str(), store_file().c_str()), 0);
+  EXPECT_EQ(value_of_n(), 2);
+  // Rewritten in place with another size.
+  write_store_file("Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\A]\n\"n\"=dword:3\n");
+  EXPECT_EQ(value_of_n(), 3);
+  // The same size in place: the time tells.
+  write_store_file("Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\A]\n\"n\"=dword:4\n");
+  struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 123}};
+  ASSERT_EQ(utimensat(AT_FDCWD, store_file().c_str(), times, 0), 0);
+  EXPECT_EQ(value_of_n(), 4);
+  // Our own write is what the next look-up sees, without reading it again.
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"A", 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+  ASSERT_EQ(set_dword(key, u"n", 5), ERROR_SUCCESS);
+  RegCloseKey(key);
+  auto after = platform::reg::load_store();
+  EXPECT_EQ(value_of_n(), 5);
+  EXPECT_EQ(platform::reg::load_store().get(), after.get());
+  std::filesystem::remove(store_file());
+  EXPECT_EQ(value_of_n(), -1);
 }
 
 TEST_F(RegistryTest, UnreadableStoreIsTreatedAsEmpty) {

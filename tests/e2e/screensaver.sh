@@ -75,7 +75,7 @@ xdotool windowactivate --sync "$ID" 2>/dev/null
 xdotool type --delay 30 jinde
 xdotool key Return
 e2e_exits_zero "OK in the settings dialog"
-grep -qx '"slozka"=hex(1):6a,00,69,00,6e,00,64,00,65,00,00,00' \
+grep -qx '"slozka"="jinde"' \
   "$XDG_CONFIG_HOME/varneta/registry.reg" ||
   e2e_fail "the folder was not stored: $(cat "$XDG_CONFIG_HOME/varneta/registry.reg")"
 e2e_no_gtk_warnings screensaver_settings

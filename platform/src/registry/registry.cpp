@@ -81,13 +81,12 @@ LONG RegCreateKeyExW(HKEY key, LPCWSTR sub_key, DWORD, LPWSTR, DWORD, REGSAM acc
   if (LONG e = sub_path(key, sub_key, &path)) return fail(e);
 
   bool created = false;
-  if (!is_root(path) && !platform::reg::load_store().store.exists(path)) {
+  if (!is_root(path) && !platform::reg::load_store()->doc.store().exists(path)) {
     LONG e = platform::reg::update_store([&](Loaded& current, bool& write) {
-      if (current.store.exists(path)) return ERROR_SUCCESS;
+      if (current.doc.store().exists(path)) return ERROR_SUCCESS;
       created = true;
-      current.store.create(path);
       // A file that could not be read stays as it is until a value is written.
-      write = current.healthy;
+      write = current.doc.create(path) && current.healthy;
       return ERROR_SUCCESS;
     });
     if (e) return fail(e);
@@ -100,7 +99,7 @@ LONG RegOpenKeyExW(HKEY key, LPCWSTR sub_key, DWORD, REGSAM access, PHKEY result
   if (!result) return fail(ERROR_INVALID_PARAMETER);
   std::u16string path;
   if (LONG e = sub_path(key, sub_key, &path)) return fail(e);
-  if (!is_root(path) && !platform::reg::load_store().store.exists(path)) return fail(ERROR_FILE_NOT_FOUND);
+  if (!is_root(path) && !platform::reg::load_store()->doc.store().exists(path)) return fail(ERROR_FILE_NOT_FOUND);
   return hand_out(std::move(path), access, result);
 }
 
@@ -109,8 +108,8 @@ LONG RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD, LPDWORD type, LPBYTE data
   if (!k) return fail(ERROR_INVALID_HANDLE);
   if (data && !size) return fail(ERROR_INVALID_PARAMETER);
   if (!(k->access & KEY_QUERY_VALUE)) return fail(ERROR_ACCESS_DENIED);
-  Loaded loaded = platform::reg::load_store();
-  const Value* v = loaded.store.value(k->path, value_name(name));
+  const auto loaded = platform::reg::load_store();
+  const Value* v = loaded->doc.store().value(k->path, value_name(name));
   if (!v) return fail(ERROR_FILE_NOT_FOUND);
   if (type) *type = v->type;
   if (!size) return ERROR_SUCCESS;
@@ -136,8 +135,7 @@ LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data,
   if (has_line_break(v.name)) return fail(ERROR_INVALID_PARAMETER);
   const std::u16string path = k->path;
   LONG e = platform::reg::update_store([&](Loaded& current, bool& write) {
-    current.store.set_value(path, std::move(v));
-    write = true;
+    write = current.doc.set_value(path, std::move(v));
     return ERROR_SUCCESS;
   });
   return e ? fail(e) : ERROR_SUCCESS;
@@ -150,7 +148,7 @@ LONG RegDeleteValueW(HKEY key, LPCWSTR name) {
   const std::u16string path = k->path;
   const std::u16string n = value_name(name);
   LONG e = platform::reg::update_store([&](Loaded& current, bool& write) {
-    if (!current.store.delete_value(path, n)) return ERROR_FILE_NOT_FOUND;
+    if (!current.doc.delete_value(path, n)) return ERROR_FILE_NOT_FOUND;
     write = true;
     return ERROR_SUCCESS;
   });
@@ -163,9 +161,9 @@ LONG RegDeleteKeyW(HKEY key, LPCWSTR sub_key) {
   if (LONG e = sub_path(key, sub_key, &path)) return fail(e);
   if (is_root(path)) return fail(ERROR_ACCESS_DENIED);
   LONG e = platform::reg::update_store([&](Loaded& current, bool& write) {
-    if (!current.store.exists(path)) return ERROR_FILE_NOT_FOUND;
-    if (!current.store.subkeys(path).empty()) return ERROR_ACCESS_DENIED;
-    current.store.delete_tree(path);
+    if (!current.doc.store().exists(path)) return ERROR_FILE_NOT_FOUND;
+    if (!current.doc.store().subkeys(path).empty()) return ERROR_ACCESS_DENIED;
+    current.doc.delete_tree(path);
     write = true;
     return ERROR_SUCCESS;
   });
@@ -178,16 +176,16 @@ LONG RegDeleteTreeW(HKEY key, LPCWSTR sub_key) {
   const bool keep_key = !sub_key;
   if (is_root(path)) return fail(ERROR_ACCESS_DENIED);
   LONG e = platform::reg::update_store([&](Loaded& current, bool& write) {
-    if (!current.store.exists(path)) return ERROR_FILE_NOT_FOUND;
-    for (const auto& child : current.store.subkeys(path)) current.store.delete_tree(path + u"\\" + child);
+    if (!current.doc.store().exists(path)) return ERROR_FILE_NOT_FOUND;
+    for (const auto& child : current.doc.store().subkeys(path)) current.doc.delete_tree(path + u"\\" + child);
     if (keep_key) {
-      if (const auto* k = current.store.find(path)) {
+      if (const auto* k = current.doc.store().find(path)) {
         std::vector<std::u16string> names;
         for (const auto& v : k->values) names.push_back(v.name);
-        for (const auto& n : names) current.store.delete_value(path, n);
+        for (const auto& n : names) current.doc.delete_value(path, n);
       }
     } else {
-      current.store.delete_tree(path);
+      current.doc.delete_tree(path);
     }
     write = true;
     return ERROR_SUCCESS;
@@ -215,7 +213,7 @@ LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD name_chars, LPDWO
   const OpenKey* k = key_of(key);
   if (!k) return fail(ERROR_INVALID_HANDLE);
   if (!(k->access & KEY_ENUMERATE_SUB_KEYS)) return fail(ERROR_ACCESS_DENIED);
-  const auto names = platform::reg::load_store().store.subkeys(k->path);
+  const auto names = platform::reg::load_store()->doc.store().subkeys(k->path);
   if (index >= names.size()) return fail(ERROR_NO_MORE_ITEMS);
   if (LONG e = copy_name(names[index], name, name_chars)) return fail(e);
   if (class_name && class_chars && *class_chars) class_name[0] = 0;
@@ -230,8 +228,8 @@ LONG RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD name_chars, LPDWO
   if (!k) return fail(ERROR_INVALID_HANDLE);
   if (!(k->access & KEY_QUERY_VALUE)) return fail(ERROR_ACCESS_DENIED);
   if (data && !data_size) return fail(ERROR_INVALID_PARAMETER);
-  Loaded loaded = platform::reg::load_store();
-  const auto* found = loaded.store.find(k->path);
+  const auto loaded = platform::reg::load_store();
+  const auto* found = loaded->doc.store().find(k->path);
   if (!found || index >= found->values.size()) return fail(ERROR_NO_MORE_ITEMS);
   const Value& v = found->values[index];
   if (LONG e = copy_name(v.name, name, name_chars)) return fail(e);
