@@ -422,31 +422,35 @@ const Value* Store::value(std::u16string_view path, std::u16string_view name) co
   return k ? k->value(name) : nullptr;
 }
 
-void Store::set_value(std::u16string_view path, Value v) {
-  Key& k = create(path);
-  auto it = k.index.find(v.name);
-  if (it != k.index.end()) {
-    Value& old = k.values[it->second];
+void Key::set_value(Value v) {
+  auto it = index.find(v.name);
+  if (it != index.end()) {
+    Value& old = values[it->second];
     old.type = v.type;
     old.data = std::move(v.data);
     old.line = v.line;
     return;
   }
-  k.index.emplace(v.name, k.values.size());
-  k.values.push_back(std::move(v));
+  index.emplace(v.name, values.size());
+  values.push_back(std::move(v));
 }
+
+bool Key::delete_value(std::u16string_view name) {
+  auto it = index.find(name);
+  if (it == index.end()) return false;
+  const size_t at = it->second;
+  values.erase(values.begin() + long(at));
+  index.erase(it);
+  for (auto& [n, i] : index)
+    if (i > at) --i;
+  return true;
+}
+
+void Store::set_value(std::u16string_view path, Value v) { create(path).set_value(std::move(v)); }
 
 bool Store::delete_value(std::u16string_view path, std::u16string_view name) {
   Key* k = find_mutable(path);
-  if (!k) return false;
-  auto it = k->index.find(name);
-  if (it == k->index.end()) return false;
-  const size_t at = it->second;
-  k->values.erase(k->values.begin() + long(at));
-  k->index.erase(it);
-  for (auto& [n, i] : k->index)
-    if (i > at) --i;
-  return true;
+  return k && k->delete_value(name);
 }
 
 void Store::reindex() {
@@ -540,7 +544,7 @@ void Document::replay() {
   store_ = Store();
   first_unread_ = 0;
   enum class Block { None, Live, Deleted, Unread } block = Block::None;
-  std::u16string key;
+  Key* key = nullptr;  // of a live block: no key is made or removed inside one
   std::string scratch;
   for (size_t i = 0; i < lines_.size(); ++i) {
     std::string_view content = logical_content(lines_[i], scratch);
@@ -548,8 +552,8 @@ void Document::replay() {
     bool unread = line.kind == Kind::Unread;
     switch (line.kind) {
       case Kind::Key:
-        key = line.path;
-        store_.create(key).block_end = i;
+        key = &store_.create(line.path);
+        key->block_end = i;
         block = Block::Live;
         break;
       case Kind::KeyDelete:
@@ -563,11 +567,11 @@ void Document::replay() {
         if (block == Block::Live) {
           if (line.kind == Kind::Value) {
             line.value.line = i;
-            store_.set_value(key, std::move(line.value));
+            key->set_value(std::move(line.value));
           } else {
-            store_.delete_value(key, line.value.name);
+            key->delete_value(line.value.name);
           }
-          store_.create(key).block_end = i;
+          key->block_end = i;
         }
         unread = block == Block::None || block == Block::Unread;
         break;

@@ -47,6 +47,8 @@ struct Key {
   size_t block_end = kNoLine;  // the last line of its last block: new values go after it
 
   const Value* value(std::u16string_view name) const;
+  void set_value(Value v);
+  bool delete_value(std::u16string_view name);
 };
 
 class Store {
