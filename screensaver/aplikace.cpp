@@ -96,7 +96,7 @@ void Aplikace::VychoziNastaveni() {
 }
 
 void Aplikace::NactiNastaveni() {
-  slideshow::SettingsKey klic(kKlicNastaveni);
+  slideshow::SettingsKey klic(kKlicNastaveni, slideshow::SettingsKey::ForReading{});
   klic.ReadDword(u"barvaPozadi", &m_barvaPozadi);
   klic.ReadDword(u"interval", &m_interval);
   screensaver::read_folder(klic, u"slozka", &m_slozka);

@@ -27,9 +27,9 @@ class Aplikace : public CAtlExeModuleT<Aplikace> {
 
   // The defaults: desktop colour, 5 seconds, the user's picture folder.
   void VychoziNastaveni();
-  // Reads the registry values over the members; absent ones keep theirs. A
-  // failure of the key, or a folder value that is not text, raises
-  // CAtlException.
+  // Reads the registry values over the members; absent ones keep theirs, as
+  // all do when the store can neither be written nor holds the key. A folder
+  // value that is not text raises CAtlException.
   void NactiNastaveni();
   // Writes the colour, the interval and the folder; the first failure raises.
   void UlozNastaveni();

@@ -24,8 +24,9 @@ LRESULT DlgNastaveni::OnOK(WORD, WORD, HWND, BOOL&) {
   try {
     aplikace.UlozNastaveni();
   } catch (const CAtlException& e) {
-    // Not thrown through the dialog manager; the start-up reports it.
+    // Not thrown through the dialog manager; the start-up ends with it.
     m_chybaUlozeni = e.m_hr;
+    slideshow::report_unsaved_settings(m_hWnd, IDS_TITULEK);
   }
   EndDialog(IDOK);
   return 0;

@@ -16,6 +16,7 @@ namespace {
 
 bool read_folder(slideshow::SettingsKey& key, LPCWSTR name, CString* folder) {
   DWORD type = 0, size = 0;
+  if (!key.handle()) return false;
   if (RegQueryValueExW(key.handle(), name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return false;
   if (type != REG_SZ) raise(ERROR_INVALID_DATA);
   // Room for every byte (an odd last one too) and a zero after them, so

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include <platform/gdi.h>
@@ -12,7 +13,10 @@
 #include <platform/utf.h>
 
 #include "aplikace.h"
+#include "backend/headless/headless_backend.h"
+#include "dlg_nastaveni.h"
 #include "plain_window.h"
+#include "registry_fixture.h"
 
 // The module object the program's sources refer to (main.cpp defines it in
 // the program).
@@ -124,6 +128,31 @@ TEST(ScreensaverModule, AMissingIconEndsStartUpWithEHandle) {
   EXPECT_EQ(aplikace.PreMessageLoop(SW_SHOW), E_HANDLE);
   platform::set_resource_table(nullptr);
   aplikace.PostMessageLoop();
+}
+
+// OK in the settings dialog when the store cannot be written.
+class UnsavedSettings : public RegistryTest {};
+
+TEST_F(UnsavedSettings, OkSaysSoInABoxWithTheProgramsTitle) {
+  std::ofstream(dir_ + "/varneta") << "not a folder";  // where the store's folder should be
+  auto own = platform::create_headless_backend();
+  auto* headless = dynamic_cast<platform::HeadlessBackend*>(own.get());
+  ASSERT_NE(headless, nullptr);
+  auto previous = platform::set_backend(std::move(own));
+  {
+    DlgNastaveni dialog;
+    HWND hwnd = dialog.Create(nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
+    EXPECT_TRUE(FAILED(dialog.m_chybaUlozeni));
+    ASSERT_EQ(headless->message_boxes().size(), 1u);
+    const auto& box = headless->message_boxes()[0];
+    EXPECT_EQ(box.caption, u"Screensaver");
+    EXPECT_EQ(box.text, u"Nastavení se nepodařilo uložit");
+    EXPECT_EQ(box.style, UINT(MB_ICONERROR | MB_SETFOREGROUND));
+    DestroyWindow(hwnd);
+  }
+  platform::set_backend(std::move(previous));
 }
 
 }  // namespace

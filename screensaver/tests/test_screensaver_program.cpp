@@ -11,6 +11,7 @@
 
 #include <platform/utf.h>
 
+#include "registry_fixture.h"
 #include "screensaver_run.h"
 
 namespace screensaver_test {
@@ -297,6 +298,33 @@ TEST_F(Settings, TheFirstStartShowsTheDefaultsAndCreatesTheKey) {
   EXPECT_NE(dump.find("id=201 text=\"" + dir_ + "/home/Pictures\""), std::string::npos) << dump;
   EXPECT_NE(dump.find("id=203 text=\"5\""), std::string::npos) << dump;
   EXPECT_TRUE(key_exists());
+}
+
+TEST_F(FullScreen, AStoreThatCannotBeWrittenShowsThePictureFolderWithTheDefaults) {
+  mkdir("home/Pictures");
+  image("home/Pictures/a.jpg", 200, 100, kRed);
+  UnwritableFolder config(dir_ + "/config");
+  if (!config.works()) GTEST_SKIP() << "this file system lets files be made in a read-only folder";
+  auto r = run({"/s"}, "screenshot DIR/0.png\nkey A\ndump DIR/never.txt");
+  EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+  EXPECT_EQ(pixel("0.png", 0, 0), kDesktop);
+  EXPECT_TRUE(near(middle("0.png"), kRed)) << middle("0.png");
+  EXPECT_FALSE(exists("never.txt"));
+}
+
+TEST_F(Settings, OkChangesOnlyTheLinesOfTheValuesItWrites) {
+  mkdir("config/varneta");
+  write("config/varneta/registry.reg", kHandWrittenStore);
+  auto r = run({"/c"}, "dump DIR/dump.txt\ntype 203 7\nbutton 1");
+  EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+  EXPECT_NE(read("dump.txt").find("id=201 text=\"/home/u/Obrázky\""), std::string::npos) << read("dump.txt");
+  EXPECT_NE(read("dump.txt").find("id=203 text=\"12\""), std::string::npos) << read("dump.txt");
+  // The folder and the colour are stored as they were: their lines stay as
+  // typed; the interval's line changes and keeps its comment.
+  std::string expected = kHandWrittenStore;
+  const std::string interval = "\"interval\"=dword:0000000c ; twelve seconds\r\n";
+  expected.replace(expected.find(interval), interval.size(), "\"interval\"=dword:00000007 ; twelve seconds\r\n");
+  EXPECT_EQ(read("config/varneta/registry.reg"), expected);
 }
 
 TEST_F(Settings, ASaveThatFailsEndsWithEFailAfterTheDialogCloses) {

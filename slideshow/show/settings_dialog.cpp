@@ -1,6 +1,7 @@
 #include "show/settings_dialog.h"
 
 #include <platform/atl.h>
+#include <platform/user.h>
 
 #include "frame/startup.h"
 
@@ -12,6 +13,12 @@ void label_settings_dialog(HWND dialog, UINT title_id, HICON large, HICON small)
   title.LoadString(title_id);
   title += u" - Nastavení";
   SetWindowTextW(dialog, title);
+}
+
+void report_unsaved_settings(HWND dialog, UINT title_id) {
+  CString title;
+  title.LoadString(title_id);
+  MessageBoxW(dialog, u"Nastavení se nepodařilo uložit", title, MB_ICONERROR | MB_SETFOREGROUND);
 }
 
 }  // namespace slideshow

@@ -9,4 +9,8 @@ namespace slideshow {
 // `title_id`) followed by " - Nastavení".
 void label_settings_dialog(HWND dialog, UINT title_id, HICON large, HICON small);
 
+// Says in an error box, captioned with the program's title (string
+// `title_id`), that the settings could not be saved.
+void report_unsaved_settings(HWND dialog, UINT title_id);
+
 }  // namespace slideshow

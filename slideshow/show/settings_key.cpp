@@ -18,11 +18,20 @@ SettingsKey::SettingsKey(LPCWSTR path) {
   }
 }
 
+SettingsKey::SettingsKey(LPCWSTR path, ForReading) {
+  LONG e = RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE,
+                           nullptr, &key_, nullptr);
+  if (e == ERROR_SUCCESS) return;
+  key_ = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_READ, &key_) != ERROR_SUCCESS) key_ = nullptr;
+}
+
 SettingsKey::~SettingsKey() {
   if (key_) RegCloseKey(key_);
 }
 
 bool SettingsKey::ReadDword(LPCWSTR name, DWORD* value) {
+  if (!key_) return false;
   if (RegQueryValueExW(key_, name, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) return false;
   BYTE bytes[4] = {0, 0, 0, 0};
   DWORD size = sizeof bytes;
@@ -40,6 +49,7 @@ void SettingsKey::WriteDword(LPCWSTR name, DWORD value) {
 }
 
 void SettingsKey::Close() {
+  if (!key_) return;
   HKEY key = key_;
   key_ = nullptr;
   LONG e = RegCloseKey(key);

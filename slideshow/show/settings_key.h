@@ -1,7 +1,8 @@
 // A program's settings key under HKEY_CURRENT_USER, opened (and created when
 // missing) for reading and writing. Failures of the key itself raise
 // CAtlException carrying the thread's last error, as the platform's registry
-// wrappers do; a missing or unfitting value is not a failure.
+// wrappers do; a missing or unfitting value is not a failure. Reading never
+// depends on the store being writable.
 #pragma once
 
 #include <platform/atl.h>
@@ -13,6 +14,11 @@ class SettingsKey {
  public:
   // Opens or creates HKEY_CURRENT_USER\path with KEY_READ | KEY_WRITE.
   explicit SettingsKey(LPCWSTR path);
+  // For reading only: as above, but when the key cannot be created (a
+  // read-only or full configuration folder) it is opened to read, and when it
+  // does not exist either it reads as empty: every value is absent.
+  struct ForReading {};
+  SettingsKey(LPCWSTR path, ForReading);
   // Closes quietly if Close was not called (an exception is on its way).
   ~SettingsKey();
   SettingsKey(const SettingsKey&) = delete;
@@ -26,6 +32,7 @@ class SettingsKey {
   void WriteDword(LPCWSTR name, DWORD value);
   void Close();
 
+  // Null when a key for reading could not be had.
   HKEY handle() const { return key_; }
 
  private:
@@ -41,7 +48,7 @@ struct DwordSetting {
 // Reads each setting in order over its member (absent ones keep theirs).
 template <size_t N>
 void load_settings(LPCWSTR path, const DwordSetting (&settings)[N]) {
-  SettingsKey key(path);
+  SettingsKey key(path, SettingsKey::ForReading{});
   for (const DwordSetting& s : settings) key.ReadDword(s.name, s.value);
   key.Close();
 }

@@ -85,17 +85,32 @@ TEST_F(SettingsStore, SaveWritesFourByteDwordsInOrder) {
   RegCloseKey(key);
 }
 
-TEST_F(SettingsStore, AnUnusableStoreRaisesInsteadOfPretending) {
+TEST_F(SettingsStore, AStoreThatCannotBeWrittenReadsAsEmptyAndASaveRaises) {
   // A file where the store's folder should be: the key cannot be created.
   std::ofstream(dir_ + "/varneta") << "not a folder";
   DWORD interval = 5;
+  slideshow::load_settings(kKey, {{u"interval", &interval}});
+  EXPECT_EQ(interval, 5u);
   try {
-    slideshow::load_settings(kKey, {{u"interval", &interval}});
+    slideshow::save_settings(kKey, {{u"interval", &interval}});
     FAIL() << "no exception";
   } catch (const CAtlException& e) {
     EXPECT_TRUE(FAILED(e.m_hr));
     EXPECT_NE(GetLastError(), 0u);
   }
+}
+
+TEST_F(SettingsStore, AReadOnlyStoreIsReadAsItIs) {
+  put(u"interval", REG_DWORD, {12, 0, 0, 0});
+  UnwritableFolder folder(dir_ + "/varneta");
+  if (!folder.works()) GTEST_SKIP() << "this file system lets files be made in a read-only folder";
+  DWORD interval = 5, colour = 7;
+  slideshow::load_settings(kKey, {{u"interval", &interval}, {u"barvaPozadi", &colour}});
+  EXPECT_EQ(interval, 12u);
+  EXPECT_EQ(colour, 7u);
+  // Saving what is stored already writes nothing, so nothing fails.
+  EXPECT_NO_THROW(slideshow::save_settings(kKey, {{u"interval", &interval}}));
+  interval = 13;
   EXPECT_THROW(slideshow::save_settings(kKey, {{u"interval", &interval}}), CAtlException);
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "registry_fixture.h"
 #include "slideshow_run.h"
 
 namespace slideshow_test {
@@ -242,5 +243,27 @@ TEST_F(Presentation, ACorruptRegistryFileGivesTheDefaults) {
   }
 }
 
+TEST_F(Presentation, AStoreThatCannotBeWrittenShowsTheSlidesWithTheDefaults) {
+  image("r.png", 10, 10, kRed);
+  auto show = [&] {
+    auto r = run({"DIR/r.png"}, "screenshot DIR/shot.png\nadvance 4999\ndump DIR/running.txt\nadvance 1");
+    EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+    EXPECT_EQ(pixel("shot.png", 0, 0), kDesktop);
+    EXPECT_EQ(pixel("shot.png", 512, 384), kRed);
+    EXPECT_TRUE(exists("running.txt"));  // the default interval of 5 s
+    std::filesystem::remove(path("running.txt"));
+  };
+  {
+    // The key is not there yet and cannot be made.
+    UnwritableFolder config(dir_ + "/config");
+    if (!config.works()) GTEST_SKIP() << "this file system lets files be made in a read-only folder";
+    show();
+  }
+  // A file where the store's folder should be.
+  write("config/varneta", "not a folder");
+  show();
+}
+
 }  // namespace
 }  // namespace slideshow_test
+

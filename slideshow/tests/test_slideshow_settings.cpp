@@ -6,6 +6,7 @@
 
 #include <platform/utf.h>
 
+#include "registry_fixture.h"
 #include "slideshow_run.h"
 
 namespace slideshow_test {
@@ -134,23 +135,47 @@ TEST_F(Settings, ACancelledColourDialogChangesNothing) {
   expect_stored(kDesktopRef, 5, 0);
 }
 
-TEST_F(Settings, AnUnreadableRegistryFileIsReplacedOnSave) {
-  std::filesystem::create_directories(dir_ + "/config/varneta");
-  write("config/varneta/registry.reg", "garbage\n\"interval\"=dword:00000009\n");
+TEST_F(Settings, OkChangesOnlyTheLinesOfTheValuesItWrites) {
+  mkdir("config/varneta");
+  write("config/varneta/registry.reg", kHandWrittenStore);
   auto r = run({}, "dump DIR/dump.txt\ntype 201 8\ncommand 1");
   EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
-  EXPECT_NE(read("dump.txt").find("id=201 text=\"5\""), std::string::npos);
+  EXPECT_NE(read("dump.txt").find("id=201 text=\"9\""), std::string::npos) << read("dump.txt");
+  // The interval's line changes, keeping its comment; the two values it could
+  // not read come after the last line of the key it could.
+  std::string expected = kHandWrittenStore;
+  const std::string interval = "\"interval\"=dword:00000009 ; nine seconds\r\n";
+  expected.replace(expected.find(interval), interval.size(),
+                   "\"interval\"=dword:00000008 ; nine seconds\r\n"
+                   "\"barvaPozadi\"=dword:00a56e3a\r\n"
+                   "\"cyklickyOpakovat\"=dword:00000000\r\n");
+  EXPECT_EQ(read("config/varneta/registry.reg"), expected);
   expect_stored(kDesktopRef, 8, 0);
+  // Said on stderr, once, where the user looks.
+  EXPECT_NE(r.stderr_text.find(store_file() + ": line 16 is not understood; it is kept as it is"),
+            std::string::npos)
+      << r.stderr_text;
 }
 
-TEST_F(Settings, AStoreThatCannotBeOpenedEndsWithEFail) {
-  // A file where the store's folder should be.
+TEST_F(Settings, AStoreThatCannotBeCreatedOpensTheDialogOnTheDefaults) {
+  // A file where the store's folder should be: nothing is read or written.
   write("config/varneta", "not a folder");
-  for (std::vector<std::string> args : {std::vector<std::string>{}, {"a.png"}}) {
-    auto r = run(args, "dump DIR/never.txt");
-    EXPECT_EQ(r.exit_code, 0x80004005 & 0xFF) << r.stderr_text;  // E_FAIL, as the system keeps its low byte
-    EXPECT_FALSE(exists("never.txt"));
-  }
+  auto r = run({}, "dump DIR/dump.txt\ntype 201 9\ncommand 1\ndump DIR/never.txt");
+  EXPECT_EQ(r.exit_code, 0x80004005 & 0xFF) << r.stderr_text;  // E_FAIL, as the system keeps its low byte
+  EXPECT_NE(read("dump.txt").find("class=\"Edit\" id=201 text=\"5\""), std::string::npos) << read("dump.txt");
+  EXPECT_FALSE(exists("never.txt"));
+  EXPECT_EQ(read("config/varneta"), "not a folder");
+}
+
+TEST_F(Settings, AReadOnlyConfigurationFolderOpensTheDialogAndFailsOnlyOnOk) {
+  UnwritableFolder config(dir_ + "/config");
+  if (!config.works()) GTEST_SKIP() << "this file system lets files be made in a read-only folder";
+  auto storno = run({}, "dump DIR/dump.txt\ncommand 2");
+  EXPECT_EQ(storno.exit_code, 0) << storno.stderr_text;
+  EXPECT_NE(read("dump.txt").find("class=\"Edit\" id=201 text=\"5\""), std::string::npos) << read("dump.txt");
+  auto ok = run({}, "command 1");
+  EXPECT_EQ(ok.exit_code, 0x80004005 & 0xFF) << ok.stderr_text;
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/config/varneta"));
 }
 
 TEST_F(Settings, ASaveThatFailsEndsWithEFailAfterTheDialogCloses) {
