@@ -1,6 +1,9 @@
 #include "aplikace.h"
 
+#include <cstdlib>
+
 #include <platform/shell.h>
+#include <platform/utf.h>
 
 #include "dlg_nastaveni.h"
 #include "frame/startup.h"
@@ -21,13 +24,16 @@ HRESULT Aplikace::PreMessageLoop(int /*show*/) {
   Lock();
   if (!frame::start_program(&m_gdiplusToken)) return E_FAIL;
   if (!frame::load_icons(IDI_IKONA, &m_velkaIkona, &m_malaIkona)) return E_HANDLE;
-  screensaver::ModeChoice mode = screensaver::choose_mode(m_argumenty);
+  // A screen-saver daemon names the window it shows in its environment.
+  const char* promenna = std::getenv("XSCREENSAVER_WINDOW");
+  CString oknoDemona(platform::to_utf16(promenna ? promenna : "").c_str());
+  screensaver::ModeChoice mode = screensaver::choose_mode(m_argumenty, oknoDemona);
   switch (mode.mode) {
     case screensaver::Mode::Preview:
       m_nahledRodic = mode.parent;
       return Nahled();
     case screensaver::Mode::FullScreen:
-      return CelaObrazovka();
+      return CelaObrazovka(mode.parent);
     case screensaver::Mode::Settings:
       break;
   }
@@ -64,12 +70,12 @@ HRESULT Aplikace::Nahled() {
   }
 }
 
-HRESULT Aplikace::CelaObrazovka() {
+HRESULT Aplikace::CelaObrazovka(HWND cil) {
   try {
     VychoziNastaveni();
     NactiNastaveni();
     ShowCursor(FALSE);
-    okno.Vytvor();
+    okno.Vytvor(cil);
     return S_OK;
   } catch (const CAtlException&) {
     ShowCursor(TRUE);

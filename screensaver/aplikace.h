@@ -37,7 +37,8 @@ class Aplikace : public CAtlExeModuleT<Aplikace> {
  private:
   HRESULT Nastaveni();
   HRESULT Nahled();
-  HRESULT CelaObrazovka();
+  // `cil`: another program's window to draw the show into, or null.
+  HRESULT CelaObrazovka(HWND cil);
 };
 
 // The module object of the process.

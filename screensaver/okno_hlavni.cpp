@@ -22,10 +22,11 @@ CWndClassInfo& OknoHlavni::GetWndClassInfo() {
   return wc;
 }
 
-void OknoHlavni::Vytvor() {
+void OknoHlavni::Vytvor(HWND cil) {
   m_stetecPozadi = CreateSolidBrush(aplikace.m_barvaPozadi);
   RECT rect = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  if (!Create(nullptr, rect, nullptr, WS_POPUP, 0)) AtlThrowLastWin32();
+  if (cil && !::GetClientRect(cil, &rect)) AtlThrowLastWin32();
+  if (!Create(cil, rect, nullptr, cil ? WS_CHILD : WS_POPUP, 0)) AtlThrowLastWin32();
   if (!screensaver::find_photos(aplikace.m_slozka, m_fotky)) PostMessage(WM_CLOSE);
   PostMessage(WM_TIMER, kCasovac, 0);
   // Without a timer the first photograph simply stays.

@@ -32,8 +32,10 @@ class OknoHlavni : public CWindowImpl<OknoHlavni, CWindow, CNullTraits>, public 
 
   // Creates the window, finds the photographs (a missing folder ends the
   // show at once), queues the first tick, sets the timer and shows the
-  // window. A window that cannot be created raises CAtlException.
-  void Vytvor();
+  // window. With `cil`, the window covers the client area of that window of
+  // another program instead of the screen; the other program ends the show.
+  // A window that cannot be created raises CAtlException.
+  void Vytvor(HWND cil = nullptr);
   // The decoded photograph is released before GDI+ shuts down.
   void UvolniObrazek() { m_obrazek.reset(); }
 

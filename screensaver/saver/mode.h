@@ -18,12 +18,22 @@ ModeWords split_mode_words(LPCWSTR arguments);
 
 struct ModeChoice {
   Mode mode = Mode::Settings;
-  HWND parent = nullptr;  // the preview's parent window
+  // Preview: its parent. Full screen: the window of another program the show
+  // is drawn into (a screen-saver daemon's), or null for a window of its own.
+  HWND parent = nullptr;
 };
 
-// "s": full screen; "p" with the decimal handle of an existing window:
-// preview inside it, with a handle naming no window full screen; "c",
-// anything else or nothing: settings.
-ModeChoice choose_mode(LPCWSTR arguments);
+// A window handle written in decimal or with "0x" in hexadecimal; null for
+// anything else.
+HWND parse_handle(LPCWSTR word);
+
+// "s": full screen; "p" with the handle of an existing window: preview
+// inside it, with a handle naming no window full screen; "c", anything else
+// or nothing: settings. As a screen-saver daemon's display mode: "root" draws
+// the show into the daemon's window (`saver_window`, the text of its
+// XSCREENSAVER_WINDOW variable) and "window-id" with a handle into that
+// window; "s" too draws into the daemon's window when there is one. Without
+// an existing window to draw into, these are the show of its own.
+ModeChoice choose_mode(LPCWSTR arguments, LPCWSTR saver_window = nullptr);
 
 }  // namespace screensaver

@@ -172,6 +172,43 @@ TEST_F(FullScreen, APreviewHandleThatNamesNoWindowRunsTheFullScreenShow) {
   }
 }
 
+// As a screen-saver daemon's display mode the show fills the daemon's window
+// (here one of 640 x 480, id 4242) instead of a screen of its own.
+TEST_F(FullScreen, ADaemonsWindowShowsThePhotographsInItsClientArea) {
+  photos();
+  set_dword(u"barvaPozadi", 0x00336699);
+  struct Case {
+    std::vector<std::string> args;
+    const char* variable;
+  } cases[] = {
+      {{"-window-id", "0x1092"}, nullptr},
+      {{"-window-id", "4242"}, nullptr},
+      {{"-root"}, "0x1092"},
+      {{"-root"}, "4242"},
+      {{"/s"}, "0x1092"},
+  };
+  for (const Case& c : cases) {
+    std::map<std::string, std::string> env{{"PLATFORM_FOREIGN_WINDOW", "4242:640x480"}};
+    if (c.variable) env["XSCREENSAVER_WINDOW"] = c.variable;
+    const std::string shown = c.args[0] + (c.variable ? std::string(" in ") + c.variable : "");
+    auto r = run(c.args, "dump DIR/dump.txt\nscreenshot DIR/shown.png", env);
+    EXPECT_EQ(r.exit_code, 0) << shown << r.stderr_text;
+    const std::string dump = read("dump.txt");
+    EXPECT_NE(dump.find("class=\"ScreensaverHlavni\" id=0 text=\"\" rect=0,0,640,480 client=640x480 visible=1"),
+              std::string::npos)
+        << shown << dump;
+    // The 200 x 100 photograph centred at its natural size, the stored colour around it.
+    const Pixel middle = pixel("shown.png", 320, 240);
+    EXPECT_TRUE(near(middle, kRed) || near(middle, kBlue)) << shown << middle;
+    EXPECT_EQ(pixel("shown.png", 219, 240), (Pixel{0x99, 0x66, 0x33})) << shown;
+    EXPECT_EQ(pixel("shown.png", 639, 479), (Pixel{0x99, 0x66, 0x33})) << shown;
+  }
+  // A daemon's window that is gone: the show of its own, over the screen.
+  auto r = run({"-root"}, "dump DIR/dump.txt", {{"XSCREENSAVER_WINDOW", "0x1093"}});
+  EXPECT_NE(read("dump.txt").find("class=\"ScreensaverHlavni\" id=0 text=\"\" rect=0,0,1024,768"), std::string::npos)
+      << read("dump.txt");
+}
+
 class Preview : public ScreensaverProgram {};
 
 TEST_F(Preview, ThePictureAndTheNameFillTheOtherProgramsWindowUntilItCloses) {

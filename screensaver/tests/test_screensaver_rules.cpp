@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -60,6 +61,57 @@ TEST(ScreensaverMode, PreviewOnlyForAHandleThatNamesAWindow) {
     screensaver::ModeChoice choice = screensaver::choose_mode(c.arguments);
     EXPECT_EQ(choice.mode, c.mode) << platform::to_utf8(c.arguments);
     EXPECT_EQ(choice.parent, c.mode == Mode::Preview ? window : nullptr) << platform::to_utf8(c.arguments);
+  }
+  DestroyWindow(window);
+}
+
+TEST(ScreensaverMode, HandlesAreDecimalOrHexadecimalAfterZeroX) {
+  struct Case {
+    const char16_t* word;
+    UINT_PTR handle;
+  } cases[] = {
+      {u"1234", 1234},   {u"0x4d2", 1234}, {u"0X4D2", 1234}, {u"0x", 0}, {u"", 0},
+      {u"12ab", 0},      {u"0xg1", 0},     {u"-5", 0},       {u"0", 0},  {u"0x1a00007", 0x1a00007},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(reinterpret_cast<UINT_PTR>(screensaver::parse_handle(c.word)), c.handle) << platform::to_utf8(c.word);
+}
+
+// A screen-saver daemon starts the program as its display mode: with "-root"
+// (its window in XSCREENSAVER_WINDOW) or "-window-id ID".
+TEST(ScreensaverMode, TheDaemonsWindowTakesTheShow) {
+  HWND window = plain_window(0, 0, 100, 100, WS_POPUP);
+  ASSERT_NE(window, nullptr);
+  const UINT_PTR id = reinterpret_cast<UINT_PTR>(window);
+  char hex[32];
+  std::snprintf(hex, sizeof hex, "0x%llx", static_cast<unsigned long long>(id));
+  const std::u16string dec = platform::to_utf16(std::to_string(id)), hexa = platform::to_utf16(hex);
+  const std::u16string window_id = u"-window-id " + hexa, window_dec = u"-window-id " + dec,
+                       preview_hex = u"/p " + hexa;
+  struct Case {
+    const char16_t* arguments;
+    const char16_t* variable;
+    Mode mode;
+    bool into;
+  } cases[] = {
+      {u"-root", hexa.c_str(), Mode::FullScreen, true},
+      {u"-root", dec.c_str(), Mode::FullScreen, true},
+      {u"-root", u"", Mode::FullScreen, false},
+      {u"-root", u"0x7fff0001", Mode::FullScreen, false},  // no such window
+      {window_id.c_str(), u"", Mode::FullScreen, true},
+      {window_dec.c_str(), u"", Mode::FullScreen, true},
+      {u"-window-id 0x7fff0001", u"", Mode::FullScreen, false},
+      {u"/s", hexa.c_str(), Mode::FullScreen, true},
+      {u"/s", u"", Mode::FullScreen, false},
+      {preview_hex.c_str(), u"", Mode::Preview, true},
+      {u"", hexa.c_str(), Mode::Settings, false},
+      {u"/c", hexa.c_str(), Mode::Settings, false},
+  };
+  for (const Case& c : cases) {
+    screensaver::ModeChoice choice = screensaver::choose_mode(c.arguments, c.variable);
+    EXPECT_EQ(choice.mode, c.mode) << platform::to_utf8(c.arguments) << " " << platform::to_utf8(c.variable);
+    EXPECT_EQ(choice.parent, c.into ? window : nullptr)
+        << platform::to_utf8(c.arguments) << " " << platform::to_utf8(c.variable);
   }
   DestroyWindow(window);
 }
