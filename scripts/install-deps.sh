@@ -14,7 +14,7 @@ packages+=(
   libx11-dev libxext-dev libxrandr-dev libxss-dev
   fonts-dejavu-extra fonts-liberation2 fonts-comic-neue
   xvfb xauth xdotool x11-utils imagemagick
-  openbox libxfixes-dev
+  openbox libxfixes-dev xscreensaver
   libimage-exiftool-perl libjpeg-turbo-progs locales-all
   clang libclang-rt-14-dev
 )
