@@ -2,6 +2,9 @@
 // its screenshots probed, its dump read.
 #include <gtest/gtest.h>
 
+#include <platform/gdiplus.h>
+
+#include "frame/encoder_lookup.h"
 #include "program_test.h"
 
 namespace {
@@ -138,6 +141,23 @@ TEST_F(HistogramProgram, GreyConversionLeavesTheHistogramsUntilTheyAreComputedAg
   EXPECT_EQ(bars(recounted, kBlue), red);
   EXPECT_EQ(bars(recounted, kBrightness), red);
   EXPECT_NE(red, bars(before, kRed));
+}
+
+// Counting only reads the picture: its transparent half still shows the
+// window behind it after the histograms were computed.
+TEST_F(HistogramProgram, CountingLeavesATransparentPictureTransparent) {
+  Gdiplus::Bitmap picture(40, 30, PixelFormat32bppARGB);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) picture.SetPixel(x, y, Gdiplus::Color(x < 20 ? 0 : 255, x < 20 ? 255 : 0, 0, x < 20 ? 0 : 255));
+  CLSID png;
+  ASSERT_GE(frame::find_encoder_by_mime(u"image/png", &png), 0);
+  ASSERT_EQ(picture.Save(program_test::wide(file("pruhledny.png")).c_str(), &png), Gdiplus::Ok);
+  ASSERT_EQ(run(open("pruhledny.png") + "command 32772\n" + shot("counted.png")), 0) << stderr_text();
+
+  // 40 x 30 at ((524 - 40) / 2, (342 - 30) / 2) = (242, 156).
+  Picture p = screenshot("counted.png");
+  EXPECT_EQ(p.count(242, 156, 20, 30, kWhite), 20 * 30);
+  EXPECT_EQ(p.count(262, 156, 20, 30, 0x0000FF), 20 * 30);
 }
 
 TEST_F(HistogramProgram, CommandsWithoutAnImageDoNothingAndCloseShowsTheBackground) {

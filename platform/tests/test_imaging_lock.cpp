@@ -118,3 +118,36 @@ TEST_F(ImagingLock, BitmapOverLockedPixelsSharesThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// A reader locks for reading and writing and gives the pixels back as they
+// were: the image keeps its alpha, which a 24-bit lock cannot hand back, and
+// its exact colours, which a premultiplied one rounds.
+TEST_F(ImagingLock, PixelsGivenBackUnchangedKeepTheirValue) {
+  const int w = 7, h = 3;
+  const std::vector<uint8_t> original = gradient(w, h, true);
+  for (PixelFormat f : {PixelFormat24bppRGB, PixelFormat32bppRGB, PixelFormat32bppPARGB}) {
+    SCOPED_TRACE(f);
+    GpBitmap* b = bitmap_with(w, h, PixelFormat32bppARGB, original);
+    Rect r(0, 0, w, h);
+    BitmapData d{};
+    ASSERT_EQ(GdipBitmapLockBits(b, &r, ImageLockModeRead | ImageLockModeWrite, f, &d), Ok);
+    ASSERT_EQ(GdipBitmapUnlockBits(b, &d), Ok);
+    EXPECT_EQ(pixels_of(b), original);
+
+    // One pixel written: that one takes the written value, the rest stay.
+    ASSERT_EQ(GdipBitmapLockBits(b, &r, ImageLockModeRead | ImageLockModeWrite, f, &d), Ok);
+    auto* px = static_cast<uint8_t*>(d.Scan0) + d.Stride + GetPixelFormatSize(f) / 8 * 2;
+    px[0] = 10, px[1] = 20, px[2] = 30;
+    if (f != PixelFormat24bppRGB) px[3] = 255;
+    ASSERT_EQ(GdipBitmapUnlockBits(b, &d), Ok);
+    std::vector<uint8_t> want = original;
+    uint8_t* changed = &want[(size_t(w) + 2) * 4];
+    changed[0] = 10, changed[1] = 20, changed[2] = 30, changed[3] = 255;
+    EXPECT_EQ(pixels_of(b), want);
+    GdipDisposeImage(img(b));
+  }
+}
+
+}  // namespace

@@ -61,6 +61,19 @@ void row_in(const uint8_t* src, uint8_t* dst, int n, PixelFormat f) {
   }
 }
 
+// Takes one row back from a lock the caller read. Pixels still as they were
+// handed out keep their own value: a reader must not change the image (a
+// 24-bit lock has no alpha to give back, a premultiplied one rounds).
+// Returns whether any pixel changed.
+bool row_in_changed(const uint8_t* src, uint8_t* dst, int n, PixelFormat f, uint8_t* scratch) {
+  const size_t size = GetPixelFormatSize(f) / 8;
+  row_out(dst, scratch, n, f);
+  if (std::memcmp(scratch, src, size * size_t(n)) == 0) return false;
+  for (int i = 0; i < n; ++i, src += size, dst += 4, scratch += size)
+    if (std::memcmp(scratch, src, size) != 0) row_in(src, dst, 1, f);
+  return true;
+}
+
 }  // namespace
 
 GpStatus WINAPI GdipBitmapLockBits(GpBitmap* bitmap, const Rect* rect, UINT flags, PixelFormat format,
@@ -122,11 +135,22 @@ GpStatus WINAPI GdipBitmapUnlockBits(GpBitmap* bitmap, BitmapData* data) {
   const Rect& r = b->lock_rect;
   auto* scan0 = static_cast<uint8_t*>(b->lock_scan0);
   const bool view = scan0 == b->pixels + (size_t(r.Y) * b->width + r.X) * 4;
-  const bool written = (b->lock_flags & ImageLockModeWrite) != 0;
-  if (written && !view)
+  bool written = (b->lock_flags & ImageLockModeWrite) != 0;
+  std::unique_ptr<uint8_t[]> scratch;
+  if (written && !view && (b->lock_flags & ImageLockModeRead))
+    scratch.reset(new (std::nothrow) uint8_t[size_t(r.Width) * 4]);
+  if (scratch) {
+    bool changed = false;
+    for (int y = 0; y < r.Height; ++y)
+      changed |= row_in_changed(scan0 + ptrdiff_t(y) * b->lock_stride,
+                                b->pixels + (size_t(r.Y + y) * b->width + r.X) * 4, r.Width, b->lock_format,
+                                scratch.get());
+    written = changed;
+  } else if (written && !view) {
     for (int y = 0; y < r.Height; ++y)
       row_in(scan0 + ptrdiff_t(y) * b->lock_stride, b->pixels + (size_t(r.Y + y) * b->width + r.X) * 4, r.Width,
              b->lock_format);
+  }
   // A view may have been written through even when locked for reading.
   if (written || view) platform::gdiplus::pixels_changed(b);
   // Alpha written into an image whose file had none is kept.
