@@ -1,6 +1,10 @@
 #include "test_imaging_support.h"
 
+#include "camera_files.h"
+
+#include <algorithm>
 #include <cstdio>
+#include <sstream>
 
 using namespace Gdiplus;
 using namespace imaging_test;
@@ -278,6 +282,190 @@ TEST_F(ImagingMetadata, ResolutionTagsFollowTheBitmapOnSave) {
   ASSERT_NE(rx, nullptr);
   EXPECT_EQ(rx->value, le32({200, 1}));
   GdipDisposeImage(img(back));
+}
+
+}  // namespace
+
+// Saving an image in its own file's format, unchanged but for its tags:
+// the file's bytes with the changed tags written into them.
+namespace {
+
+using program_test::decoded_frames;
+using program_test::jpeg_scan;
+using program_test::tag_listing;
+
+class ImagingInPlace : public ImagingMetadata {
+ protected:
+  void SetUp() override {
+    ImagingMetadata::SetUp();
+    if (!program_test::have_image_tools()) {
+      GTEST_SKIP() << "exiftool or convert is not installed";
+    }
+  }
+  static void set_text(GpImage* image, PROPID id, const char* text) {
+    std::vector<uint8_t> v = bytes_of(text);
+    PropertyItem item{id, ULONG(v.size()), PropertyTagTypeASCII, v.data()};
+    ASSERT_EQ(GdipSetPropertyItem(image, &item), Ok);
+  }
+  std::string tag(const std::string& name, const std::string& file) {
+    std::string v = program_test::run_command("exiftool -s3 -IFD0:" + name + " " + path8(file));
+    while (!v.empty() && v.back() == '\n') v.pop_back();
+    return v;
+  }
+};
+
+// Segments may change places, and the offsets of the thumbnail and of a
+// TIFF's strips move with the tags before them; every value stays.
+std::string sorted_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::sort(lines.begin(), lines.end());
+  std::string out;
+  for (const auto& l : lines) out += l + "\n";
+  return out;
+}
+const std::vector<std::string> kThreeTagsAndOffsets = {"ImageDescription", "Artist", "Copyright", "ThumbnailOffset",
+                                                        "StripOffsets"};
+
+// The three text tags of a camera's JPEG, of a TIFF of three pages and of a
+// JPEG without an extension: the compressed data, the decoded pictures and
+// every other tag stay as they were.
+TEST_F(ImagingInPlace, ChangedTagsAreWrittenIntoTheFileAndNothingElseChanges) {
+  struct Case {
+    const char* name;
+    const char16_t* mime;
+    bool (*make)(const std::string&);
+  } cases[] = {
+      {"cam.jpg", u"image/jpeg", program_test::write_camera_jpeg},
+      {"pages.tif", u"image/tiff", program_test::write_multipage_tiff},
+      {"bez_pripony", u"image/jpeg", program_test::write_camera_jpeg},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = path8(c.name), out = path8(std::string("out_") + c.name);
+    ASSERT_TRUE(c.make(file));
+    GpBitmap* b = open(c.name);
+    ASSERT_NE(b, nullptr);
+    set_text(img(b), PropertyTagArtist, "Novy autor");
+    set_text(img(b), PropertyTagImageDescription, "Novy popis");
+    set_text(img(b), PropertyTagCopyright, "(c) Novy");
+    CLSID enc = encoder_for(c.mime);
+    ASSERT_EQ(GdipSaveImageToFile(img(b), platform::to_utf16(out).c_str(), &enc, nullptr), Ok);
+    GdipDisposeImage(img(b));
+    EXPECT_EQ(tag("Artist", out), "Novy autor");
+    EXPECT_EQ(tag("ImageDescription", out), "Novy popis");
+    EXPECT_EQ(tag("Copyright", out), "(c) Novy");
+    EXPECT_EQ(sorted_lines(tag_listing(out, kThreeTagsAndOffsets)), sorted_lines(tag_listing(file, kThreeTagsAndOffsets)));
+    EXPECT_EQ(decoded_frames(out), decoded_frames(file));
+    if (std::string(c.name) != "pages.tif") {
+      EXPECT_EQ(jpeg_scan(out), jpeg_scan(file));
+    } else {
+      EXPECT_EQ(program_test::run_command("identify " + out + " | wc -l"), "3\n");
+    }
+  }
+}
+
+// An animated GIF holds no tags: unchanged it is copied byte for byte,
+// with a tag set the save fails and writes nothing.
+TEST_F(ImagingInPlace, AFormatWithoutTagsIsCopiedOrRefused) {
+  ASSERT_TRUE(program_test::write_animated_gif(path8("anim.gif")));
+  GpBitmap* b = open("anim.gif");
+  CLSID enc = encoder_for(u"image/gif");
+  ASSERT_EQ(GdipSaveImageToFile(img(b), path("copy.gif").c_str(), &enc, nullptr), Ok);
+  EXPECT_EQ(read_file("copy.gif"), read_file("anim.gif"));
+  set_text(img(b), PropertyTagArtist, "Novy autor");
+  EXPECT_EQ(GdipSaveImageToFile(img(b), path("tagged.gif").c_str(), &enc, nullptr), PropertyNotSupported);
+  EXPECT_FALSE(std::filesystem::exists(path8("tagged.gif")));
+  GdipDisposeImage(img(b));
+}
+
+// A JPEG's EXIF segment holds at most 64 KB: a tag that would pass it fails
+// the save instead of leaving tags out.
+TEST_F(ImagingInPlace, TagsThatDoNotFitTheExifSegmentFailTheSave) {
+  ASSERT_TRUE(program_test::write_camera_jpeg(path8("cam.jpg")));
+  CLSID enc = encoder_for(u"image/jpeg");
+  for (bool drawn : {false, true}) {
+    SCOPED_TRACE(drawn ? "encoded again" : "in place");
+    GpBitmap* b = open("cam.jpg");
+    if (drawn) {
+      ASSERT_EQ(GdipBitmapSetPixel(b, 0, 0, 0xFF00FF00), Ok);
+    }
+    const std::string long_text(70000, 'x');
+    set_text(img(b), PropertyTagImageDescription, long_text.c_str());
+    EXPECT_NE(GdipSaveImageToFile(img(b), path("cam.jpg").c_str(), &enc, nullptr), Ok);
+    GdipDisposeImage(img(b));
+    EXPECT_EQ(tag("ImageDescription", "cam.jpg"), "Stary popis");
+  }
+}
+
+// The pixels changed or the file changed since decoding: the image is
+// encoded from its pixels.
+TEST_F(ImagingInPlace, ChangedPixelsOrAChangedFileAreEncodedAgain) {
+  ASSERT_TRUE(program_test::write_camera_jpeg(path8("cam.jpg")));
+  CLSID enc = encoder_for(u"image/jpeg");
+  GpBitmap* b = open("cam.jpg");
+  const std::vector<uint8_t> decoded = pixels_of(b);
+  // Another picture takes the file's place.
+  save_jpeg("other.jpg", 96, 64);
+  std::filesystem::rename(path8("other.jpg"), path8("cam.jpg"));
+  ASSERT_EQ(GdipSaveImageToFile(img(b), path("from_pixels.jpg").c_str(), &enc, nullptr), Ok);
+  GpBitmap* back = open("from_pixels.jpg");
+  GpBitmap* other = open("cam.jpg");
+  const std::vector<uint8_t> saved = pixels_of(back), replaced = pixels_of(other);
+  ASSERT_EQ(saved.size(), decoded.size());
+  ASSERT_EQ(replaced.size(), decoded.size());
+  double to_decoded = 0, to_replaced = 0;
+  for (size_t i = 0; i < saved.size(); ++i) {
+    to_decoded += std::abs(int(saved[i]) - int(decoded[i]));
+    to_replaced += std::abs(int(saved[i]) - int(replaced[i]));
+  }
+  EXPECT_LT(to_decoded * 4, to_replaced);  // the picture decoded, within JPEG's loss
+  GdipDisposeImage(img(other));
+  EXPECT_NE(jpeg_scan(path8("from_pixels.jpg")), jpeg_scan(path8("cam.jpg")));
+  GdipDisposeImage(img(back));
+
+  // A pixel set: encoded again, not copied.
+  ASSERT_TRUE(program_test::write_camera_jpeg(path8("cam2.jpg")));
+  GpBitmap* c = open("cam2.jpg");
+  ASSERT_EQ(GdipBitmapSetPixel(c, 0, 0, 0xFF00FF00), Ok);
+  ASSERT_EQ(GdipSaveImageToFile(img(c), path("set.jpg").c_str(), &enc, nullptr), Ok);
+  EXPECT_NE(jpeg_scan(path8("set.jpg")), jpeg_scan(path8("cam2.jpg")));
+  GdipDisposeImage(img(c));
+  GdipDisposeImage(img(b));
+}
+
+// A picture drawn on and written as a new JPEG (as the stamper does) keeps
+// its source's colour profile, XMP and IPTC; the profile is an item.
+TEST_F(ImagingInPlace, ANewJpegKeepsTheProfileXmpAndIptcOfItsSource) {
+  ASSERT_TRUE(program_test::write_camera_jpeg(path8("cam.jpg")));
+  GpBitmap* b = open("cam.jpg");
+  const std::vector<unsigned char> icc = program_test::camera_icc_profile();
+  auto items = all_items(img(b));
+  const Item* profile = find(items, PropertyTagICCProfile);
+  ASSERT_NE(profile, nullptr);
+  EXPECT_EQ(profile->type, PropertyTagTypeUndefined);
+  EXPECT_EQ(profile->value, std::vector<uint8_t>(icc.begin(), icc.end()));
+  GpGraphics* g = nullptr;
+  ASSERT_EQ(GdipGetImageGraphicsContext(img(b), &g), Ok);
+  GpSolidFill* brush = nullptr;
+  ASSERT_EQ(GdipCreateSolidFill(0xA0FFFF00, &brush), Ok);
+  ASSERT_EQ(GdipFillRectangleI(g, reinterpret_cast<GpBrush*>(brush), 10, 10, 40, 20), Ok);
+  GdipDeleteBrush(reinterpret_cast<GpBrush*>(brush));
+  GdipDeleteGraphics(g);
+  CLSID enc = encoder_for(u"image/jpeg");
+  ASSERT_EQ(GdipSaveImageToFile(img(b), path("stamped.jpg").c_str(), &enc, nullptr), Ok);
+  GdipDisposeImage(img(b));
+
+  EXPECT_NE(jpeg_scan(path8("stamped.jpg")), jpeg_scan(path8("cam.jpg")));  // encoded anew
+  const std::string icc_out = program_test::run_command("exiftool -b -ICC_Profile " + path8("stamped.jpg"));
+  EXPECT_EQ(icc_out, std::string(icc.begin(), icc.end()));
+  auto blocks = [&](const std::string& file) {
+    return program_test::run_command("exiftool -s -XMP-dc:all -XMP-xmp:all -IPTC:all -ICC_Profile:all " + path8(file));
+  };
+  EXPECT_NE(blocks("cam.jpg").find("Fotograf"), std::string::npos);
+  EXPECT_EQ(blocks("stamped.jpg"), blocks("cam.jpg"));
+  EXPECT_EQ(tag("Make", "stamped.jpg"), "Panasonic");
 }
 
 }  // namespace

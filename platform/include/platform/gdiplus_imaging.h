@@ -62,6 +62,7 @@ inline constexpr GUID EncoderSaveFlag = {0x292266fc, 0xac40, 0x47bf, {0x8c, 0xfc
 #define PropertyTagArtist 0x013B
 #define PropertyTagYCbCrPositioning 0x0213
 #define PropertyTagCopyright 0x8298
+#define PropertyTagICCProfile 0x8773
 #define PropertyTagExifIFD 0x8769
 #define PropertyTagGpsIFD 0x8825
 #define PropertyTagThumbnailFormat 0x5012

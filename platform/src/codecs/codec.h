@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include <platform/gdiplus_imaging.h>
@@ -18,6 +19,27 @@ struct Property {
   PROPID id = 0;
   WORD type = 0;
   std::vector<uint8_t> value;  // numbers little-endian
+  bool operator==(const Property&) const = default;
+};
+
+// Metadata a file carries whole, beside its tags: they have no property item
+// but go with the picture into a new file. The ICC profile is the item
+// PropertyTagICCProfile.
+struct MetadataBlocks {
+  std::string xmp;            // the XMP packet as the file holds it
+  std::vector<uint8_t> iptc;  // IPTC records
+  bool empty() const { return xmp.empty() && iptc.empty(); }
+};
+
+// What a metadata write does to an encoded file. For a file just encoded
+// `set` holds every item and `blocks` what the source carried; for a file
+// edited in place only the items that changed are named and everything
+// else in the file stays as it is.
+struct MetadataEdit {
+  std::vector<Property> set;  // replaced or added
+  std::vector<PROPID> removed;
+  const MetadataBlocks* blocks = nullptr;  // null: the file's own are kept
+  bool empty() const { return set.empty() && removed.empty() && !blocks; }
 };
 
 // Pixel memory. Large buffers are mapped with huge pages: faulting in a
@@ -35,6 +57,7 @@ struct Decoded {
   bool opaque = true;                                  // every alpha is 255
   float dpi_x = 96, dpi_y = 96;
   std::vector<Property> properties;
+  MetadataBlocks blocks;
 };
 
 // What an encoder reads.
@@ -62,10 +85,11 @@ struct Codec {
   Gdiplus::Status (*decode)(Bytes data, Decoded& out);
   // Null when the format cannot be written.
   Gdiplus::Status (*encode)(const PixelView& image, const EncodeOptions& options, std::vector<uint8_t>& out);
-  // Metadata of an encoded file as property items, and writing them into one;
-  // null when the format carries none we read.
-  Gdiplus::Status (*read_metadata)(Bytes data, std::vector<Property>& out);
-  Gdiplus::Status (*write_metadata)(std::vector<uint8_t>& file, const std::vector<Property>& items);
+  // Metadata of an encoded file as property items and blocks, and writing
+  // them into one; null when the format carries none we read. A write that
+  // cannot store every item fails and leaves the file as it was.
+  Gdiplus::Status (*read_metadata)(Bytes data, std::vector<Property>& out, MetadataBlocks& blocks);
+  Gdiplus::Status (*write_metadata)(std::vector<uint8_t>& file, const MetadataEdit& edit);
 };
 
 // In the order the encoder and decoder lists give them.
@@ -119,10 +143,11 @@ bool sniff(Bytes);
 Gdiplus::Status decode(Bytes, Decoded&);
 }  // namespace ico
 namespace exif {
-// EXIF/TIFF tags of a JPEG or TIFF file, in the file's order.
-Gdiplus::Status read(Bytes file, std::vector<Property>& out);
-// Replace the file's EXIF data by the items (the file is an encoded JPEG or TIFF).
-Gdiplus::Status write(std::vector<uint8_t>& file, const std::vector<Property>& items);
+// EXIF/TIFF tags of a JPEG or TIFF file, in the file's order, then its ICC
+// profile; its XMP and IPTC into `blocks`.
+Gdiplus::Status read(Bytes file, std::vector<Property>& out, MetadataBlocks& blocks);
+// Applies the edit to an encoded JPEG or TIFF file.
+Gdiplus::Status write(std::vector<uint8_t>& file, const MetadataEdit& edit);
 }  // namespace exif
 
 }  // namespace platform::codecs

@@ -87,7 +87,10 @@ Gdiplus::Status decode_image(Bytes data, Decoded& out) {
   }
   if (codec->read_metadata && out.properties.empty()) {
     // Metadata a decoder cannot parse leaves the image without items.
-    if (codec->read_metadata(data, out.properties) != Gdiplus::Ok) out.properties.clear();
+    if (codec->read_metadata(data, out.properties, out.blocks) != Gdiplus::Ok) {
+      out.properties.clear();
+      out.blocks = MetadataBlocks{};
+    }
   }
   // The EXIF tags win over a JPEG's JFIF header, as cameras fill them.
   resolution_from_tags(out);

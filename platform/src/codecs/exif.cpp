@@ -103,9 +103,55 @@ void quiet_library() {
   std::call_once(once, [] { Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute); });
 }
 
+// Where an item's tag lives in the file; false for items no file holds.
+bool exif_key(PROPID id, std::string& group, uint16_t& tag) {
+  if (structural(id) || id > 0xFFFF) return false;
+  tag = uint16_t(id);
+  if (id < 0x0020) {
+    group = "GPSInfo";
+  } else if (id >= 0x5000 && id <= 0x50FF) {
+    tag = 0;
+    for (const ThumbTag& t : kThumbTags)
+      if (t.id == id) tag = t.tag;
+    if (!tag || structural(tag)) return false;
+    group = "Thumbnail";
+  } else {
+    group = in_exif_folder(id) ? "Photo" : "Image";
+  }
+  return true;
+}
+
+// XMP and IPTC of a source into a new file. A packet the library cannot
+// parse is no XMP it could write.
+void put_blocks(Exiv2::Image& image, const MetadataBlocks& blocks) {
+  if (!blocks.xmp.empty()) {
+    try {
+      image.setXmpPacket(blocks.xmp);
+    } catch (const Exiv2::AnyError&) {
+      image.clearXmpPacket();
+    }
+  }
+  if (!blocks.iptc.empty()) {
+    Exiv2::IptcData iptc;
+    if (Exiv2::IptcParser::decode(iptc, blocks.iptc.data(), uint32_t(blocks.iptc.size())) == 0)
+      image.setIptcData(iptc);
+  }
+}
+
+// Whether the written file holds every tag that was to be written.
+bool holds_every_tag(const std::vector<uint8_t>& file, const Exiv2::ExifData& wanted) {
+  Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(file.data(), long(file.size()));
+  if (!image.get()) return false;
+  image->readMetadata();
+  const Exiv2::ExifData& got = image->exifData();
+  for (const Exiv2::Exifdatum& d : wanted)
+    if (got.findKey(Exiv2::ExifKey(d.key())) == got.end()) return false;
+  return true;
+}
+
 }  // namespace
 
-Status read(Bytes file, std::vector<Property>& out) {
+Status read(Bytes file, std::vector<Property>& out, MetadataBlocks& blocks) {
   quiet_library();
   try {
     Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(file.data(), long(file.size()));
@@ -143,6 +189,7 @@ Status read(Bytes file, std::vector<Property>& out) {
         if (!id) continue;
       } else if (group == "Image" || group == "Photo" || group == "GPSInfo") {
         if (tag == 0x8769 || tag == 0x8825 || tag == 0xA005 || tag == 0x014A) continue;  // folder pointers
+        if (group == "Image" && (tag == 0x02BC || tag == 0x83BB)) continue;        // XMP and IPTC: blocks
       } else {
         continue;  // maker notes' own folders, interoperability and others
       }
@@ -155,6 +202,21 @@ Status read(Bytes file, std::vector<Property>& out) {
       if (size > 0) d.copy(p.value.data(), Exiv2::littleEndian);
       out.push_back(std::move(p));
     }
+    bool have_profile = false;
+    for (const Property& p : out) have_profile |= p.id == PropertyTagICCProfile;
+    if (!have_profile && image->iccProfileDefined()) {
+      const Exiv2::DataBuf* profile = image->iccProfile();
+      Property p;
+      p.id = PropertyTagICCProfile;
+      p.type = PropertyTagTypeUndefined;
+      p.value.assign(profile->pData_, profile->pData_ + profile->size_);
+      out.push_back(std::move(p));
+    }
+    blocks.xmp = image->xmpPacket();
+    if (!image->iptcData().empty()) {
+      Exiv2::DataBuf iptc = Exiv2::IptcParser::encode(image->iptcData());
+      blocks.iptc.assign(iptc.pData_, iptc.pData_ + iptc.size_);
+    }
     return Gdiplus::Ok;
   } catch (const std::bad_alloc&) {
     return Gdiplus::OutOfMemory;
@@ -163,7 +225,7 @@ Status read(Bytes file, std::vector<Property>& out) {
   }
 }
 
-Status write(std::vector<uint8_t>& file, const std::vector<Property>& items) {
+Status write(std::vector<uint8_t>& file, const MetadataEdit& edit) {
   quiet_library();
   try {
     Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(file.data(), long(file.size()));
@@ -172,26 +234,17 @@ Status write(std::vector<uint8_t>& file, const std::vector<Property>& items) {
     // What the encoder wrote (a TIFF's own structure) stays; the rest is ours.
     Exiv2::ExifData exif = image->exifData();
     const Property* thumbnail = nullptr;
-    for (const Property& p : items) {
-      if (structural(p.id)) continue;
-      const size_t unit = type_size(p.type);
-      if (!unit || p.value.size() % unit) continue;
-      std::string group;
-      uint16_t tag = uint16_t(p.id);
-      if (p.id < 0x0020) {
-        group = "GPSInfo";
-      } else if (p.id >= 0x5000 && p.id <= 0x50FF) {
-        if (p.id == PropertyTagThumbnailData) thumbnail = &p;
-        tag = 0;
-        for (const ThumbTag& t : kThumbTags)
-          if (t.id == p.id) tag = t.tag;
-        if (!tag || structural(tag)) continue;
-        group = "Thumbnail";
-      } else if (p.id > 0xFFFF) {
+    for (const Property& p : edit.set) {
+      if (p.id == PropertyTagICCProfile) {
+        Exiv2::DataBuf profile(p.value.data(), long(p.value.size()));
+        image->setIccProfile(profile, true);
         continue;
-      } else {
-        group = in_exif_folder(p.id) ? "Photo" : "Image";
       }
+      if (p.id == PropertyTagThumbnailData) thumbnail = &p;
+      std::string group;
+      uint16_t tag = 0;
+      const size_t unit = type_size(p.type);
+      if (!unit || p.value.size() % unit || !exif_key(p.id, group, tag)) continue;
       Exiv2::ExifKey key(tag, group);
       Exiv2::Value::AutoPtr value = Exiv2::Value::create(Exiv2::TypeId(p.type));
       if (!p.value.empty() && value->read(p.value.data(), long(p.value.size()), Exiv2::littleEndian) != 0) continue;
@@ -199,9 +252,24 @@ Status write(std::vector<uint8_t>& file, const std::vector<Property>& items) {
       if (old != exif.end()) exif.erase(old);
       exif.add(key, value.get());
     }
+    for (PROPID id : edit.removed) {
+      std::string group;
+      uint16_t tag = 0;
+      if (id == PropertyTagICCProfile) {
+        image->clearIccProfile();
+      } else if (exif_key(id, group, tag)) {
+        Exiv2::ExifData::iterator old = exif.findKey(Exiv2::ExifKey(tag, group));
+        if (old != exif.end()) exif.erase(old);
+      }
+    }
     if (thumbnail && !thumbnail->value.empty()) {
       Exiv2::ExifThumb thumb(exif);
       thumb.setJpegThumbnail(thumbnail->value.data(), long(thumbnail->value.size()));
+    }
+    if (edit.blocks) {
+      put_blocks(*image, *edit.blocks);
+    } else {
+      image->writeXmpFromPacket(true);  // the file's own packet, byte for byte
     }
     image->setExifData(exif);
     image->writeMetadata();
@@ -215,6 +283,8 @@ Status write(std::vector<uint8_t>& file, const std::vector<Property>& items) {
       return Gdiplus::GenericError;
     }
     io.close();
+    // The library leaves out tags that do not fit a JPEG's EXIF segment.
+    if (!holds_every_tag(bytes, exif)) return Gdiplus::ValueOverflow;
     file.swap(bytes);
     return Gdiplus::Ok;
   } catch (const std::bad_alloc&) {

@@ -1,6 +1,8 @@
 // Making, querying and releasing bitmaps.
 #include "gdiplus/bitmap.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <new>
 
@@ -53,14 +55,30 @@ GpBitmap* make_bitmap(codecs::Decoded&& decoded, const GUID& raw_format) {
   b->dpi_x = decoded.dpi_x;
   b->dpi_y = decoded.dpi_y;
   b->properties = std::move(decoded.properties);
+  b->blocks = std::move(decoded.blocks);
   b->opaque = decoded.opaque;
   try {
+    auto source = std::make_shared<GpImage::Source>();
+    source->dpi_x = b->dpi_x;
+    source->dpi_y = b->dpi_y;
+    source->properties = b->properties;
+    b->source = std::move(source);
     register_object(static_cast<GpImage*>(b), ObjectKind::Image);
   } catch (...) {
     delete b;
     return nullptr;
   }
   return b;
+}
+
+void remember_source(GpBitmap* b, const std::string& path, const struct stat& st) {
+  auto source = std::make_shared<GpImage::Source>(*b->source);
+  source->path = path;
+  source->dev = st.st_dev;
+  source->ino = st.st_ino;
+  source->size = st.st_size;
+  source->mtime = st.st_mtim;
+  b->source = std::move(source);
 }
 
 void release_bitmap(GpBitmap* bitmap) {
@@ -163,11 +181,14 @@ GpStatus WINAPI GdipCloneImage(GpImage* image, GpImage** clone) {
   d.dpi_y = b->dpi_y;
   try {
     d.properties = b->properties;
+    d.blocks = b->blocks;
   } catch (...) {
     return OutOfMemory;
   }
   GpBitmap* copy = platform::gdiplus::make_bitmap(std::move(d), b->raw_format);
   if (!copy) return OutOfMemory;
+  copy->source = b->source;
+  copy->pixels_touched = b->pixels_touched;
   *clone = copy;
   return Ok;
 }

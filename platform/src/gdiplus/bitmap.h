@@ -5,8 +5,13 @@
 
 #include <cairo.h>
 
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <time.h>
+
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <platform/gdiplus_imaging.h>
@@ -22,7 +27,24 @@ struct GpImage {
   GUID raw_format = ImageFormatMemoryBMP;
   float dpi_x = 96, dpi_y = 96;
   std::vector<platform::codecs::Property> properties;
+  platform::codecs::MetadataBlocks blocks;
   bool opaque = true;  // every alpha is 255
+
+  // The image as decoded: its resolution and items and, when it came from a
+  // file, that file as it was then. While the pixels and resolution are as
+  // decoded, a save in the file's format copies the file's bytes and writes
+  // only the metadata that changed.
+  struct Source {
+    std::string path;  // absolute; empty when not decoded from a file
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    timespec mtime{};
+    float dpi_x = 96, dpi_y = 96;
+    std::vector<platform::codecs::Property> properties;
+  };
+  std::shared_ptr<const Source> source;
+  bool pixels_touched = false;           // written, locked for writing or drawn on
 
   // Cairo views (see bitmap_surface.h).
   cairo_surface_t* wrap = nullptr;     // the pixels themselves, while opaque
@@ -59,6 +81,8 @@ void release_bitmap(GpBitmap* bitmap);
 void sync_pixels(GpBitmap* bitmap);
 // Call after the pixels changed: drops cached views, recounts opaqueness.
 void pixels_changed(GpBitmap* bitmap);
+// Remembers the file a new bitmap was decoded from (see GpImage::Source).
+void remember_source(GpBitmap* bitmap, const std::string& path, const struct stat& st);
 // Drops the reduced copies (they no longer show the pixels).
 void drop_reduced(GpImage* image);
 

@@ -118,6 +118,7 @@ void drop_reduced(GpImage* image) {
 }
 
 void pixels_changed(GpBitmap* b) {
+  b->pixels_touched = true;
   drop_reduced(b);
   if (b->premul) {
     cairo_surface_destroy(b->premul);
@@ -192,6 +193,7 @@ cairo_surface_t* bitmap_begin_draw(GpBitmap* bitmap) {
   if (!b || b->locked) return nullptr;
   // What is drawn from now on changes the pixels.
   gdiplus::drop_reduced(b);
+  b->pixels_touched = true;
   if (b->draw_depth > 0) {
     ++b->draw_depth;
     return b->drawing;

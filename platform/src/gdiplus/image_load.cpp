@@ -1,6 +1,7 @@
 // Decoding images from files.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,7 +18,7 @@ namespace codecs = platform::codecs;
 
 namespace platform::gdiplus {
 
-Status read_whole_file(const WCHAR* filename, std::vector<uint8_t>& out) {
+Status read_whole_file(const WCHAR* filename, std::vector<uint8_t>& out, struct stat* info) {
   if (!filename || !*filename) return InvalidParameter;
   std::string path;
   try {
@@ -37,6 +38,7 @@ Status read_whole_file(const WCHAR* filename, std::vector<uint8_t>& out) {
     ::close(fd);
     return Win32Error;
   }
+  if (info) *info = st;
   // A file this big holds no image within the pixel limit that we could keep.
   if (uint64_t(st.st_size) > (uint64_t(1) << 31)) {
     ::close(fd);
@@ -86,9 +88,23 @@ GpStatus WINAPI GdipCreateBitmapFromFile(const WCHAR* filename, GpBitmap** bitma
   if (!bitmap) return InvalidParameter;
   *bitmap = nullptr;
   std::vector<uint8_t> bytes;
-  Status s = platform::gdiplus::read_whole_file(filename, bytes);
+  struct stat info;
+  Status s = platform::gdiplus::read_whole_file(filename, bytes, &info);
   if (s != Ok) return s;
-  return platform::gdiplus::bitmap_from_bytes(bytes, bitmap);
+  s = platform::gdiplus::bitmap_from_bytes(bytes, bitmap);
+  if (s != Ok || off_t(bytes.size()) != info.st_size) return s;
+  try {
+    std::string path = platform::to_utf8(filename);
+    if (path[0] != '/') {
+      char* cwd = getcwd(nullptr, 0);
+      if (cwd) path = std::string(cwd) + "/" + path;
+      free(cwd);
+    }
+    if (path[0] == '/') platform::gdiplus::remember_source(*bitmap, path, info);
+  } catch (...) {
+    // Without its source the image is saved by encoding it.
+  }
+  return Ok;
 }
 
 GpStatus WINAPI GdipCreateBitmapFromFileICM(const WCHAR* filename, GpBitmap** bitmap) {
