@@ -35,7 +35,14 @@ LRESULT Aplikace::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&) {
 
 LRESULT Aplikace::OnDrawItem(UINT, WPARAM wparam, LPARAM lparam, BOOL& handled) {
   const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
-  if (wparam != IDC_NAHLED || !item || !m_obrazek) {
+  if (wparam != IDC_NAHLED || !item) {
+    handled = FALSE;
+    return FALSE;
+  }
+  // The whole preview, so that nothing of a larger picture before stays
+  // around a smaller one.
+  FillRect(item->hDC, &item->rcItem, GetSysColorBrush(COLOR_BTNFACE));
+  if (!m_obrazek) {
     handled = FALSE;
     return FALSE;
   }
@@ -86,11 +93,12 @@ LRESULT Aplikace::OnUlozit(WORD, WORD, HWND, BOOL&) {
     metaedit::TextItem item(t.tag, text.data());
     m_obrazek->SetPropertyItem(item.item());
   }
-  const std::u16string docasny = metaedit::temp_file_name(m_cesta);
-  const bool zapsano = metaedit::write_temp_file(m_obrazek->native(), docasny);
+  const std::u16string docasny = metaedit::create_temp_file(m_cesta);
+  const bool zapsano = !docasny.empty() && metaedit::write_temp_file(m_obrazek->native(), docasny);
   m_obrazek.reset();
-  if (zapsano) metaedit::replace_with_temp_file(docasny, m_cesta);
+  const bool nahrazeno = zapsano && metaedit::replace_with_temp_file(docasny, m_cesta);
   NactiObrazek();
+  if (!nahrazeno) MessageBoxW(m_hWnd, frame::kSaveFailed, m_titulek, MB_ICONERROR | MB_SETFOREGROUND);
   return 0;
 }
 

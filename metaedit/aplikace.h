@@ -35,13 +35,14 @@ class Aplikace : public CAtlExeModuleT<Aplikace>, public CDialogImpl<Aplikace> {
   HRESULT PostMessageLoop();
 
   LRESULT OnInitDialog(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
-  // The photograph at the preview's top-left corner, scaled down to fit;
-  // not handled (FALSE) when nothing was drawn.
+  // The preview erased whole, then the photograph at its top-left corner,
+  // scaled down to fit; not handled (FALSE) when no photograph was drawn.
   LRESULT OnDrawItem(UINT msg, WPARAM wparam, LPARAM lparam, BOOL& handled);
   // "Konec", Enter, Esc and the close box: the dialog ends with that id.
   LRESULT OnKonec(WORD code, WORD id, HWND control, BOOL& handled);
   LRESULT OnOtevrit(WORD code, WORD id, HWND control, BOOL& handled);
-  // Writes the non-empty fields into the tags and the image over its file.
+  // Writes the non-empty fields into the tags of the image's file, its
+  // picture untouched; a save that fails leaves the file as it was and says so.
   LRESULT OnUlozit(WORD code, WORD id, HWND control, BOOL& handled);
   LRESULT OnZavrit(WORD code, WORD id, HWND control, BOOL& handled);
 

@@ -3,7 +3,6 @@
 #include <platform/files.h>
 #include <platform/shell.h>
 
-#include "frame/encoder_lookup.h"
 #include "metaedit/resource_ids.h"
 #include "metaview/tags/text_8bit.h"
 
@@ -39,10 +38,50 @@ std::u16string temp_file_name(const WCHAR* path) {
   return std::u16string(path) + u"_temp_" + PathFindExtensionW(path);
 }
 
+std::u16string create_temp_file(const WCHAR* path) {
+  const std::u16string first = temp_file_name(path);
+  const std::u16string extension = PathFindExtensionW(path);
+  for (int n = 1; n <= 100; ++n) {
+    std::u16string name = first;
+    if (n > 1) {
+      const std::string number = std::to_string(n);
+      name.insert(name.size() - extension.size(), std::u16string(number.begin(), number.end()));
+    }
+    HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      CloseHandle(file);
+      return name;
+    }
+    if (GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES) break;  // nothing there, and no way to create it
+  }
+  return {};
+}
+
+namespace {
+
+// The encoder of the image's own format.
+bool own_encoder(GpImage* image, CLSID* clsid) {
+  GUID format;
+  UINT count = 0, size = 0;
+  if (GdipGetImageRawFormat(image, &format) != Gdiplus::Ok) return false;
+  if (GdipGetImageEncodersSize(&count, &size) != Gdiplus::Ok || size == 0) return false;
+  std::vector<BYTE> block(size);
+  auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(block.data());
+  if (GdipGetImageEncoders(count, size, encoders) != Gdiplus::Ok) return false;
+  for (UINT i = 0; i < count; ++i)
+    if (encoders[i].FormatID == format) {
+      *clsid = encoders[i].Clsid;
+      return true;
+    }
+  return false;
+}
+
+}  // namespace
+
 bool write_temp_file(GpImage* image, const std::u16string& temp_name) {
   CLSID encoder;
-  if (frame::find_encoder_by_extension(PathFindExtensionW(temp_name.c_str()), &encoder) < 0) return false;
-  if (GdipSaveImageToFile(image, temp_name.c_str(), &encoder, nullptr) == Gdiplus::Ok) return true;
+  if (own_encoder(image, &encoder) && GdipSaveImageToFile(image, temp_name.c_str(), &encoder, nullptr) == Gdiplus::Ok)
+    return true;
   DeleteFileW(temp_name.c_str());  // a half-written file is of no use to anyone
   return false;
 }

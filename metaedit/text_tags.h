@@ -40,9 +40,15 @@ class TextItem {
 // extension (dot included; none when the last component has no dot).
 std::u16string temp_file_name(const WCHAR* path);
 
-// Writes `image` with the encoder of the temporary name's extension into
-// the temporary file. False (and no temporary file left) when there is no
-// encoder or the write fails.
+// Creates the temporary file of `path`, empty, so that no existing file is
+// ever taken for it: the name of temp_file_name, or when a file of that name
+// exists, the same with a number before the extension
+// ("foto.jpg_temp_2.jpg"). Its name, or empty when none could be created.
+std::u16string create_temp_file(const WCHAR* path);
+
+// Writes `image` into the temporary file with the encoder of the image's own
+// format, whatever the names say. False (and the temporary file removed)
+// when no encoder writes that format or the write fails.
 bool write_temp_file(GpImage* image, const std::u16string& temp_name);
 
 // Puts the written temporary file in place of `path` in one rename, so the

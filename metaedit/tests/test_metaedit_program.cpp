@@ -2,12 +2,15 @@
 // checked with exiftool, the dialog driven by scripts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include <platform/gdiplus.h>
 
+#include "camera_files.h"
 #include "dump_text.h"
 #include "metaedit_support.h"
 #include "program_test.h"
@@ -21,6 +24,22 @@ class MetaeditProgram : public program_test::ProgramTest {
   MetaeditProgram() : ProgramTest(METAEDIT_EXE) {}
   std::string dump() const { return program_test::text_of(dir_.path("dump.txt")); }
   std::string field(int id) const { return program_test::control_text(dump(), id); }
+  // The preview's rectangle in the dialog's client area (where screenshots
+  // start), from the dump's screen coordinates.
+  RECT preview() const {
+    const std::string d = dump();
+    RECT r{};
+    const size_t at = d.find("id=202 ");
+    EXPECT_NE(at, std::string::npos) << d;
+    if (at == std::string::npos) return r;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    EXPECT_EQ(sscanf(d.c_str() + d.find("rect=", at), "rect=%d,%d,%d,%d", &left, &top, &right, &bottom), 4);
+    int dl = 0, dt = 0, dr = 0, db = 0, cw = 0, ch = 0;
+    EXPECT_EQ(sscanf(d.c_str() + d.find("rect="), "rect=%d,%d,%d,%d client=%dx%d", &dl, &dt, &dr, &db, &cw, &ch), 6);
+    const int border = (dr - dl - cw) / 2;
+    const int ox = dl + border, oy = db - border - ch;
+    return RECT{left - ox, top - oy, right - ox, bottom - oy};
+  }
 };
 
 TEST_F(MetaeditProgram, OpenFillsTheFieldsAndSavingOneKeepsTheOthers) {
@@ -70,16 +89,104 @@ TEST_F(MetaeditProgram, EnterEndsWithoutSavingAndCloseEmptiesTheFields) {
   EXPECT_EQ(program_test::text_of(file), before);
 }
 
-TEST_F(MetaeditProgram, AFailedWriteLeavesTheFileAndItsTagsAsTheyWere) {
-  const std::string file = dir_.path("foto.jpg");
-  write_tagged_jpeg(file, "Titul", "Autor", "");
-  const std::string before = program_test::text_of(file);
-  std::filesystem::create_directory(file + "_temp_.jpg");  // the temporary file cannot be written
-  EXPECT_EQ(run("open-file " + file + "\nbutton 201\ntype 204 Nový\nbutton 203\nopen-file " + file + "\nbutton 201\ndump " +
-                dir_.path("dump.txt") + "\n"),
-            0);
-  EXPECT_EQ(program_test::text_of(file), before);
-  EXPECT_EQ(field(204), "Titul");  // reopened from the untouched file
+// Only what is in the folder besides the test's own text files.
+std::vector<std::string> names_in(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    if (e.path().extension() != ".txt") names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The three tags of a camera's photograph, of a TIFF of three pages and of a
+// JPEG named without an extension change in the file; its compressed data,
+// its pictures, its format and every other tag stay.
+TEST_F(MetaeditProgram, SavingChangesTheThreeTagsAndNothingElse) {
+  if (!program_test::have_image_tools()) GTEST_SKIP() << "exiftool or convert is not installed";
+  struct Case {
+    const char* name;
+    bool (*make)(const std::string&);
+    const char* type;
+  } cases[] = {
+      {"foto.jpg", program_test::write_camera_jpeg, "JPEG"},
+      {"stranky.tif", program_test::write_multipage_tiff, "TIFF"},
+      {"bez_pripony", program_test::write_camera_jpeg, "JPEG"},
+  };
+  const std::vector<std::string> three_and_offsets = {"ImageDescription", "Artist", "Copyright", "ThumbnailOffset",
+                                                      "StripOffsets"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = dir_.path(c.name), before = dir_.path("puvodni");
+    ASSERT_TRUE(c.make(file));
+    std::filesystem::copy_file(file, before);
+    ASSERT_EQ(run("open-file " + file + "\nbutton 201\ntype 204 Nový popis\ntype 207 Petra Malá\ntype 208 (c) Nová\n"
+                  "button 203\ndump " + dir_.path("dump.txt") + "\n"),
+              0);
+    EXPECT_EQ(dump().find("messagebox"), std::string::npos) << dump();
+    EXPECT_EQ(tag_of(file, "ImageDescription"), "Nový popis");
+    EXPECT_EQ(tag_of(file, "Artist"), "Petra Malá");
+    EXPECT_EQ(tag_of(file, "Copyright"), "(c) Nová");
+    EXPECT_EQ(exiftool("-s3 -FileType '" + file + "'"), std::string(c.type) + "\n");
+    std::vector<std::string> lines[2];
+    for (int i = 0; i < 2; ++i) {
+      std::istringstream in(program_test::tag_listing(i ? file : before, three_and_offsets));
+      for (std::string line; std::getline(in, line);) lines[i].push_back(line);
+      std::sort(lines[i].begin(), lines[i].end());  // segments may change places
+    }
+    EXPECT_EQ(lines[1], lines[0]);
+    EXPECT_EQ(program_test::decoded_frames(file), program_test::decoded_frames(before));
+    if (std::string(c.type) == "JPEG") {
+      EXPECT_EQ(program_test::jpeg_scan(file), program_test::jpeg_scan(before));
+    }
+    std::filesystem::remove(before);
+    EXPECT_EQ(names_in(dir_.path("")), std::vector<std::string>{c.name});
+    std::filesystem::remove(file);
+  }
+}
+
+// A user's own file under the temporary name is no temporary file.
+TEST_F(MetaeditProgram, AFileUnderTheTemporaryNameIsKept) {
+  const std::string file = dir_.path("p.jpg"), users = dir_.path("p.jpg_temp_.jpg");
+  write_tagged_jpeg(file, "Titul", "", "");
+  std::ofstream(users) << "moje data";
+  std::filesystem::create_directory(dir_.path("p.jpg_temp_2.jpg"));
+  EXPECT_EQ(run("open-file " + file + "\nbutton 201\ntype 207 Autor\nbutton 203\n"), 0);
+  EXPECT_EQ(program_test::text_of(users), "moje data");
+  EXPECT_EQ(tag_of(file, "Artist"), "Autor");
+  EXPECT_EQ(names_in(dir_.path("")), (std::vector<std::string>{"p.jpg", "p.jpg_temp_.jpg", "p.jpg_temp_2.jpg"}));
+}
+
+// Tags that the file cannot take (a title past the JPEG's 64 KB EXIF
+// segment; a GIF, which has no tags): the save-error box, and the file as
+// it was.
+TEST_F(MetaeditProgram, ASaveThatFailsSaysSoAndLeavesTheFileAsItWas) {
+  struct Case {
+    const char* name;
+    std::string title;
+  } cases[] = {
+      {"foto.jpg", std::string(70000, 'x')},
+      {"animace.gif", "Nový"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = dir_.path(c.name);
+    if (std::string(c.name) == "animace.gif") {
+      if (!program_test::have_image_tools()) continue;
+      ASSERT_TRUE(program_test::write_animated_gif(file));
+    } else {
+      write_tagged_jpeg(file, "Titul", "Autor", "");
+    }
+    const std::string before = program_test::text_of(file);
+    EXPECT_EQ(run("open-file " + file + "\nbutton 201\ntype 204 " + c.title + "\nbutton 203\ndump " +
+                  dir_.path("dump.txt") + "\n"),
+              0);
+    EXPECT_NE(dump().find("messagebox caption=\"Metaedit\" text=\"Při ukládání došlo k chybě\" style=0x10010"),
+              std::string::npos)
+        << dump().substr(0, 2000);
+    EXPECT_EQ(program_test::text_of(file), before);
+    EXPECT_EQ(names_in(dir_.path("")), std::vector<std::string>{c.name});
+    std::filesystem::remove(file);
+  }
 }
 
 TEST_F(MetaeditProgram, AFileThatDoesNotDecodeLeavesNoImageAndSaveDoesNothing) {
@@ -100,18 +207,8 @@ TEST_F(MetaeditProgram, PreviewAtTheTopLeftScaledDownToFit) {
   EXPECT_EQ(run("open-file " + small + "\nbutton 201\nscreenshot " + dir_.path("small.png") + "\nopen-file " + wide +
                 "\nbutton 201\nscreenshot " + dir_.path("wide.png") + "\ndump " + dir_.path("dump.txt") + "\n"),
             0);
-  // The preview's rectangle from the dump, in the dialog's client coordinates.
-  const std::string d = dump();
-  const size_t at = d.find("id=202 ");
-  ASSERT_NE(at, std::string::npos) << d;
-  int left = 0, top = 0, right = 0, bottom = 0;
-  ASSERT_EQ(sscanf(d.c_str() + d.find("rect=", at), "rect=%d,%d,%d,%d", &left, &top, &right, &bottom), 4);
-  // Screen coordinates in the dump; the screenshot is the dialog's client area.
-  int dl = 0, dt = 0, dr = 0, db = 0, cw = 0, ch = 0;
-  ASSERT_EQ(sscanf(d.c_str() + d.find("rect="), "rect=%d,%d,%d,%d client=%dx%d", &dl, &dt, &dr, &db, &cw, &ch), 6);
-  const int border = (dr - dl - cw) / 2;
-  const int ox = dl + border, oy = db - border - ch;
-  left -= ox, right -= ox, top -= oy, bottom -= oy;
+  const RECT r = preview();
+  const int left = r.left, top = r.top, right = r.right;
   program_test::Picture shot;
   ASSERT_TRUE(program_test::read_png(dir_.path("small.png"), &shot));
   EXPECT_EQ(shot.pixel(left, top), 0xFF0000u);
@@ -123,6 +220,26 @@ TEST_F(MetaeditProgram, PreviewAtTheTopLeftScaledDownToFit) {
   EXPECT_EQ(shot.pixel(left + 1, top + 1), 0x0000FFu);
   EXPECT_EQ(shot.pixel(right - 2, top + height - 2), 0x0000FFu);
   EXPECT_NE(shot.pixel(left + width / 2, top + height + 2), 0x0000FFu);
+}
+
+// A smaller picture after a larger one: the preview is repainted whole, so
+// nothing of the first stays around the second.
+TEST_F(MetaeditProgram, ASmallerPictureLeavesNothingOfTheLargerOne) {
+  const std::string big = dir_.path("velky.png"), small = dir_.path("maly.png");
+  program_test::write_image(big, 1000, 1000, [](int, int) { return 0xFF0000u; });
+  program_test::write_image(small, 20, 10, [](int, int) { return 0x0000FFu; });
+  EXPECT_EQ(run("open-file " + big + "\nbutton 201\nopen-file " + small + "\nbutton 201\nscreenshot " +
+                dir_.path("small.png") + "\ndump " + dir_.path("dump.txt") + "\n"),
+            0);
+  const RECT r = preview();
+  program_test::Picture shot;
+  ASSERT_TRUE(program_test::read_png(dir_.path("small.png"), &shot));
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  EXPECT_EQ(shot.count(r.left, r.top, w, h, 0xFF0000), 0);
+  EXPECT_EQ(shot.count(r.left, r.top, 20, 10, 0x0000FF), 200);
+  // Around the picture: the dialog's own background, as beside the preview.
+  const uint32_t background = shot.pixel(r.left - 2, r.top + 2);
+  EXPECT_EQ(shot.count(r.left, r.top, w, h, background), w * h - 200);
 }
 
 }  // namespace

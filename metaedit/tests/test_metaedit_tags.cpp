@@ -93,20 +93,48 @@ TEST_F(MetaeditTags, SaveThroughTheTemporaryFileReplacesTheSource) {
   EXPECT_EQ(exiftool("-s3 -FileType '" + file + "'"), "JPEG\n");
 }
 
+// The temporary file is the image's own format whatever the names say.
+TEST_F(MetaeditTags, TheFileKeepsItsFormatWhateverItsName) {
+  const std::string odd = dir_.path("foto.xyz");
+  write_tagged_jpeg(odd, "Titul", "", "");
+  const std::u16string temp = metaedit::create_temp_file(wide(odd).c_str());
+  ASSERT_EQ(temp, wide(odd + "_temp_.xyz"));
+  Gdiplus::Bitmap image(wide(odd).c_str());
+  ASSERT_EQ(image.GetLastStatus(), Gdiplus::Ok);
+  ASSERT_TRUE(metaedit::write_temp_file(image.native(), temp));
+  EXPECT_EQ(program_test::format_of(platform::to_utf8(temp)), "jpeg");
+}
+
+// The temporary file never takes the place of an existing one: the next
+// free number before the extension.
+TEST_F(MetaeditTags, TheTemporaryFileIsANewOne) {
+  const std::string file = dir_.path("p.jpg");
+  std::ofstream(dir_.path("p.jpg_temp_.jpg")) << "moje";
+  std::filesystem::create_directory(dir_.path("p.jpg_temp_2.jpg"));
+  EXPECT_EQ(metaedit::create_temp_file(wide(file).c_str()), wide(dir_.path("p.jpg_temp_3.jpg")));
+  EXPECT_EQ(program_test::text_of(dir_.path("p.jpg_temp_.jpg")), "moje");
+  EXPECT_EQ(program_test::text_of(dir_.path("p.jpg_temp_3.jpg")), "");
+  // No extension: the number ends the name.
+  EXPECT_EQ(metaedit::create_temp_file(wide(dir_.path("bez")).c_str()), wide(dir_.path("bez_temp_")));
+  EXPECT_EQ(metaedit::create_temp_file(wide(dir_.path("bez")).c_str()), wide(dir_.path("bez_temp_2")));
+  // A folder where nothing can be created.
+  EXPECT_EQ(metaedit::create_temp_file(wide(dir_.path("chybi/p.jpg")).c_str()), u"");
+}
+
 // Every way a save can fail leaves the source byte for byte as it was and no
 // temporary file beside it.
 TEST_F(MetaeditTags, FailedSavesLeaveTheSourceIntact) {
-  // No encoder lists the extension.
-  const std::string odd = dir_.path("foto.xyz");
-  write_tagged_jpeg(odd, "Titul", "", "");
-  const std::string odd_before = program_test::text_of(odd);
+  // No encoder writes the file's format (an icon).
+  const std::string icon = dir_.path("ikona.ico");
+  ASSERT_EQ(std::system(("convert -size 16x16 xc:red 'ico:" + icon + "' >/dev/null 2>&1").c_str()), 0);
+  const std::string icon_before = program_test::text_of(icon);
   {
-    Gdiplus::Bitmap image(wide(odd).c_str());
+    Gdiplus::Bitmap image(wide(icon).c_str());
     ASSERT_EQ(image.GetLastStatus(), Gdiplus::Ok);
-    EXPECT_FALSE(metaedit::write_temp_file(image.native(), metaedit::temp_file_name(wide(odd).c_str())));
+    EXPECT_FALSE(metaedit::write_temp_file(image.native(), metaedit::temp_file_name(wide(icon).c_str())));
   }
-  EXPECT_EQ(program_test::text_of(odd), odd_before);
-  EXPECT_FALSE(std::filesystem::exists(odd + "_temp_.xyz"));
+  EXPECT_EQ(program_test::text_of(icon), icon_before);
+  EXPECT_FALSE(std::filesystem::exists(icon + "_temp_.ico"));
 
   // The temporary name is taken by a folder: the write fails.
   const std::string file = dir_.path("foto.jpg");
