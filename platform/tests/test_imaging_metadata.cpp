@@ -438,34 +438,47 @@ TEST_F(ImagingInPlace, ChangedPixelsOrAChangedFileAreEncodedAgain) {
 // A picture drawn on and written as a new JPEG (as the stamper does) keeps
 // its source's colour profile, XMP and IPTC; the profile is an item.
 TEST_F(ImagingInPlace, ANewJpegKeepsTheProfileXmpAndIptcOfItsSource) {
-  ASSERT_TRUE(program_test::write_camera_jpeg(path8("cam.jpg")));
-  GpBitmap* b = open("cam.jpg");
-  const std::vector<unsigned char> icc = program_test::camera_icc_profile();
-  auto items = all_items(img(b));
-  const Item* profile = find(items, PropertyTagICCProfile);
-  ASSERT_NE(profile, nullptr);
-  EXPECT_EQ(profile->type, PropertyTagTypeUndefined);
-  EXPECT_EQ(profile->value, std::vector<uint8_t>(icc.begin(), icc.end()));
-  GpGraphics* g = nullptr;
-  ASSERT_EQ(GdipGetImageGraphicsContext(img(b), &g), Ok);
-  GpSolidFill* brush = nullptr;
-  ASSERT_EQ(GdipCreateSolidFill(0xA0FFFF00, &brush), Ok);
-  ASSERT_EQ(GdipFillRectangleI(g, reinterpret_cast<GpBrush*>(brush), 10, 10, 40, 20), Ok);
-  GdipDeleteBrush(reinterpret_cast<GpBrush*>(brush));
-  GdipDeleteGraphics(g);
-  CLSID enc = encoder_for(u"image/jpeg");
-  ASSERT_EQ(GdipSaveImageToFile(img(b), path("stamped.jpg").c_str(), &enc, nullptr), Ok);
-  GdipDisposeImage(img(b));
-
-  EXPECT_NE(jpeg_scan(path8("stamped.jpg")), jpeg_scan(path8("cam.jpg")));  // encoded anew
-  const std::string icc_out = program_test::run_command("exiftool -b -ICC_Profile " + path8("stamped.jpg"));
-  EXPECT_EQ(icc_out, std::string(icc.begin(), icc.end()));
-  auto blocks = [&](const std::string& file) {
-    return program_test::run_command("exiftool -s -XMP-dc:all -XMP-xmp:all -IPTC:all -ICC_Profile:all " + path8(file));
+  struct Case {
+    const char* name;
+    bool (*make)(const std::string&);
+    const char* kept;  // a text the source's blocks hold
+  } cases[] = {
+      {"cam.jpg", program_test::write_camera_jpeg, "Fotograf"},
+      {"profil.png", program_test::write_profiled_png, "Hrad"},
   };
-  EXPECT_NE(blocks("cam.jpg").find("Fotograf"), std::string::npos);
-  EXPECT_EQ(blocks("stamped.jpg"), blocks("cam.jpg"));
-  EXPECT_EQ(tag("Make", "stamped.jpg"), "Panasonic");
+  const std::vector<unsigned char> icc = program_test::camera_icc_profile();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.make(path8(c.name)));
+    GpBitmap* b = open(c.name);
+    auto items = all_items(img(b));
+    const Item* profile = find(items, PropertyTagICCProfile);
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->type, PropertyTagTypeUndefined);
+    EXPECT_EQ(profile->value, std::vector<uint8_t>(icc.begin(), icc.end()));
+    GpGraphics* g = nullptr;
+    ASSERT_EQ(GdipGetImageGraphicsContext(img(b), &g), Ok);
+    GpSolidFill* brush = nullptr;
+    ASSERT_EQ(GdipCreateSolidFill(0xA0FFFF00, &brush), Ok);
+    ASSERT_EQ(GdipFillRectangleI(g, reinterpret_cast<GpBrush*>(brush), 10, 10, 40, 20), Ok);
+    GdipDeleteBrush(reinterpret_cast<GpBrush*>(brush));
+    GdipDeleteGraphics(g);
+    CLSID enc = encoder_for(u"image/jpeg");
+    const std::string out = std::string("stamped_") + c.name + ".jpg";
+    ASSERT_EQ(GdipSaveImageToFile(img(b), path(out).c_str(), &enc, nullptr), Ok);
+    GdipDisposeImage(img(b));
+
+    const std::string icc_out = program_test::run_command("exiftool -b -ICC_Profile " + path8(out));
+    EXPECT_EQ(icc_out, std::string(icc.begin(), icc.end()));
+    auto blocks = [&](const std::string& file) {
+      return program_test::run_command("exiftool -s -XMP-dc:all -XMP-xmp:all -IPTC:all -ICC_Profile:all " +
+                                       path8(file));
+    };
+    EXPECT_NE(blocks(c.name).find(c.kept), std::string::npos);
+    EXPECT_EQ(blocks(out), blocks(c.name));
+  }
+  EXPECT_NE(jpeg_scan(path8("stamped_cam.jpg.jpg")), jpeg_scan(path8("cam.jpg")));  // encoded anew
+  EXPECT_EQ(tag("Make", "stamped_cam.jpg.jpg"), "Panasonic");
 }
 
 }  // namespace

@@ -235,6 +235,16 @@ bool write_camera_jpeg(const std::string& file) {
   return done;
 }
 
+bool write_profiled_png(const std::string& file) {
+  const std::string icc = file + ".icc";
+  const bool done = write_bytes(icc, camera_icc_profile()) &&
+                    ok("convert -seed 5 -size 96x64 plasma:fractal " + quoted("png:" + file)) &&
+                    ok("exiftool -q -overwrite_original -XMP-dc:Title=Hrad -XMP-xmp:Rating=4 '-ICC_Profile<=" + icc +
+                       "' " + quoted(file));
+  std::remove(icc.c_str());
+  return done;
+}
+
 bool write_multipage_tiff(const std::string& file) {
   return ok("convert -seed 3 -size 40x30 gradient:red-blue -size 40x30 gradient:green-yellow -size 40x30 "
             "plasma:fractal -compress lzw " + quoted(file)) &&

@@ -16,6 +16,8 @@ bool have_image_tools();
 // GPS, a thumbnail, ImageDescription "Stary popis", no Artist), an XMP
 // packet, IPTC records and an ICC profile. False when it could not be made.
 bool write_camera_jpeg(const std::string& file);
+// A PNG with the camera's ICC profile and an XMP packet.
+bool write_profiled_png(const std::string& file);
 // A TIFF of three pages with the camera's text tags.
 bool write_multipage_tiff(const std::string& file);
 // An animated GIF of three frames.

@@ -94,6 +94,33 @@ Gdiplus::Status decode_into(png_structp png, png_infop info, Decoded& out, png_b
   return Gdiplus::Ok;
 }
 
+// The colour profile as its item and the XMP packet, which a new file made
+// of the picture carries on.
+Gdiplus::Status take_metadata(png_structp png, png_infop info, Decoded& out) {
+  try {
+    png_charp name = nullptr;
+    int compression = 0;
+    png_bytep profile = nullptr;
+    png_uint_32 length = 0;
+    if (png_get_iCCP(png, info, &name, &compression, &profile, &length) && profile && length) {
+      Property p;
+      p.id = PropertyTagICCProfile;
+      p.type = PropertyTagTypeUndefined;
+      p.value.assign(profile, profile + length);
+      out.properties.push_back(std::move(p));
+    }
+    png_textp text = nullptr;
+    int count = 0;
+    png_get_text(png, info, &text, &count);
+    for (int i = 0; i < count; ++i)
+      if (text[i].key && text[i].text && std::strcmp(text[i].key, "XML:com.adobe.xmp") == 0)
+        out.blocks.xmp.assign(text[i].text, text[i].itxt_length ? text[i].itxt_length : text[i].text_length);
+  } catch (const std::bad_alloc&) {
+    return Gdiplus::OutOfMemory;
+  }
+  return Gdiplus::Ok;
+}
+
 }  // namespace
 
 bool sniff(Bytes data) { return data.size() >= 8 && png_sig_cmp(data.data(), 0, 8) == 0; }
@@ -115,6 +142,7 @@ Gdiplus::Status decode(Bytes data, Decoded& out) {
     png_set_user_limits(png, 0x7fffffff, 0x7fffffff);
     png_set_chunk_malloc_max(png, 64 * 1024 * 1024);
     status = decode_into(png, info, out, rows);
+    if (status == Gdiplus::Ok) status = take_metadata(png, info, out);
   } else {
     status = Gdiplus::GenericError;
   }
