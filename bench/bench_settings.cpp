@@ -3,10 +3,11 @@
 // size and read) in a process that has not read the store yet and in one
 // that has, and what OK writes (three values).
 //
-//   bench_settings [VALUES]     (default: 40000 values, about 1 MB)
+//   bench_settings [VALUES [PER_KEY]]     (default: 40000 values, about 1 MB,
+//                                          in keys of 100 values)
 //
 // The store is made in a temporary folder: VALUES values of other programs in
-// keys of 100 values each, then the slideshow's own key.
+// keys of PER_KEY values each, then the slideshow's own key.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -25,12 +26,12 @@ namespace {
 
 constexpr LPCWSTR kKey = u"Software\\Varneta\\Demo\\Slideshow";
 
-std::string make_store(long values) {
+std::string make_store(long values, long per_key) {
   std::string text = "Windows Registry Editor Version 5.00\n";
   char line[128];
   for (long i = 0; i < values; ++i) {
-    if (i % 100 == 0) {
-      snprintf(line, sizeof line, "\n[HKEY_CURRENT_USER\\Software\\Other\\Program%05ld]\n", i / 100);
+    if (i % per_key == 0) {
+      snprintf(line, sizeof line, "\n[HKEY_CURRENT_USER\\Software\\Other\\Program%05ld]\n", i / per_key);
       text += line;
     }
     snprintf(line, sizeof line, "\"value%07ld\"=dword:%08lx\n", i, i * 2654435761ul & 0xFFFFFFFF);
@@ -55,13 +56,14 @@ bool open_dialog(Settings& s) {
 
 int main(int argc, char** argv) {
   const long values = argc > 1 ? atol(argv[1]) : 40000;
+  const long per_key = argc > 2 && atol(argv[2]) > 0 ? atol(argv[2]) : 100;
   char tmpl[] = "/tmp/bench_settings_XXXXXX";
   if (!mkdtemp(tmpl)) return 1;
   const std::string dir = tmpl;
   setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
   std::filesystem::create_directories(dir + "/varneta");
   const std::string store = dir + "/varneta/registry.reg";
-  const std::string text = make_store(values);
+  const std::string text = make_store(values, per_key);
 
   // Each cold run gets a new file in the store's place, as another program's
   // save would leave it, so nothing read before counts.
@@ -90,7 +92,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "bench_settings: the stored interval was not read\n");
     return 1;
   }
-  printf("settings store: %ld values, %.2f MB\n", values, double(text.size()) / (1 << 20));
+  printf("settings store: %ld values in keys of %ld, %.2f MB\n", values, per_key, double(text.size()) / (1 << 20));
   printf("open the dialog, store not read yet: %8.2f ms (median of %d)\n", bench::median(cold), bench::kRuns);
   printf("open the dialog, store read before:  %8.2f ms\n", warm);
   printf("OK, three values written:            %8.2f ms\n", save);
