@@ -1,9 +1,11 @@
 #include "aplikace.h"
+#include "program_info.h"
 
 // The module object, constructed before the entry point runs.
 Aplikace aplikace;
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR command_line, int show) {
+  if (frame::answer_information_request(kProgramInfo)) return 0;
   aplikace.m_argumenty = command_line;
   return aplikace.WinMain(show);
 }

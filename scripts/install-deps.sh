@@ -17,6 +17,7 @@ packages+=(
   openbox libxfixes-dev xscreensaver
   libimage-exiftool-perl libjpeg-turbo-progs locales-all
   clang libclang-rt-14-dev
+  desktop-file-utils xdg-utils libglib2.0-bin
 )
 
 missing=()

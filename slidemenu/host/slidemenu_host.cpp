@@ -15,8 +15,10 @@
 #include <platform/user.h>
 #include <platform/utf.h>
 
+#include "frame/command_line.h"
 #include "host/selection.h"
 #include "identifiers.h"
+#include "program_info.h"
 
 namespace {
 
@@ -61,6 +63,12 @@ HRESULT run_handler(IClassFactory* factory, const std::vector<std::u16string>& f
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::vector<std::u16string> words;
+  for (int i = 0; i < argc; ++i) words.push_back(platform::to_utf16(argv[i]));
+  if (std::optional<std::string> text = frame::information_text(words, kProgramInfo)) {
+    std::fputs(text->c_str(), stdout);
+    return 0;
+  }
   std::vector<std::u16string> files;
   for (int i = 1; i < argc; ++i) files.push_back(full_path(argv[i]));
 
