@@ -4,6 +4,7 @@
 #include <platform/files.h>
 #include <platform/shell.h>
 
+#include "frame/command_line.h"
 #include "frame/encoder_lookup.h"
 
 namespace frame {
@@ -35,6 +36,12 @@ OPENFILENAMEW image_file_dialog_request(HWND owner, WCHAR* path, DWORD flags) {
 }
 
 bool open_image_dialog(HWND owner, WCHAR* path) {
+  // A path from the command line stands for the user's choice, once.
+  if (std::optional<std::u16string> chosen = take_pending_open_path()) {
+    chosen->copy(path, chosen->size());
+    path[chosen->size()] = 0;
+    return true;
+  }
   OPENFILENAMEW ofn = image_file_dialog_request(owner, path, OFN_FILEMUSTEXIST);
   return GetOpenFileNameW(&ofn) != FALSE;
 }

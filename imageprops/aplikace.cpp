@@ -3,6 +3,7 @@
 #include <platform/files.h>
 #include <platform/shell.h>
 
+#include "frame/command_line.h"
 #include "frame/fit_rect.h"
 #include "frame/image_files.h"
 #include "frame/image_load.h"
@@ -54,6 +55,7 @@ LRESULT Aplikace::OnDrawItem(UINT, WPARAM wparam, LPARAM lparam, BOOL& handled) 
 LRESULT Aplikace::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&) {
   frame::label_dialog(m_hWnd, IDI_IKONA, IDS_TITULEK);
   m_cesta[0] = 0;
+  frame::open_command_line_image(m_hWnd, IDC_OTEVRIT);
   return TRUE;
 }
 

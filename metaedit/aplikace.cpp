@@ -4,6 +4,7 @@
 
 #include <platform/dialogs.h>
 
+#include "frame/command_line.h"
 #include "frame/fit_rect.h"
 #include "frame/image_draw.h"
 #include "frame/image_files.h"
@@ -30,6 +31,7 @@ HRESULT Aplikace::PostMessageLoop() {
 LRESULT Aplikace::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&) {
   SetWindowTextW(m_hWnd, m_titulek);
   frame::set_window_icons(m_hWnd, m_velkaIkona, m_malaIkona);
+  frame::open_command_line_image(m_hWnd, IDC_OTEVRIT);
   return TRUE;
 }
 

@@ -3,6 +3,7 @@
 #include <platform/commctrl.h>
 #include <platform/gdi.h>
 
+#include "frame/command_line.h"
 #include "frame/image_draw.h"
 #include "frame/image_files.h"
 #include "frame/image_load.h"
@@ -37,6 +38,7 @@ HRESULT Aplikace::PreMessageLoop(int /*show*/) {
   CenterWindow();
   ::ShowWindow(m_seznam, SW_SHOW);
   ShowWindow(SW_SHOW);
+  frame::open_command_line_image(m_hWnd, ID_OTEVRIT);
   return S_OK;
 }
 

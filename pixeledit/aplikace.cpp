@@ -1,5 +1,6 @@
 #include "aplikace.h"
 
+#include "frame/command_line.h"
 #include "frame/image_draw.h"
 #include "frame/image_files.h"
 #include "frame/image_load.h"
@@ -19,6 +20,7 @@ HRESULT Aplikace::PreMessageLoop(int /*show*/) {
   Lock();
   if (!frame::start_program(IDS_TITULEK, m_titulek, &m_gdiplusToken)) return E_FAIL;
   if (!frame::show_main_window(*this, 800, 600, m_titulek, WS_OVERLAPPEDWINDOW)) return E_HANDLE;
+  frame::open_command_line_image(m_hWnd, ID_OTEVRIT);
   return S_OK;
 }
 

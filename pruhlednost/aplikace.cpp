@@ -4,6 +4,7 @@
 
 #include <platform/dialogs.h>
 
+#include "frame/command_line.h"
 #include "frame/encoder_lookup.h"
 #include "frame/image_draw.h"
 #include "frame/image_files.h"
@@ -58,6 +59,7 @@ HRESULT Aplikace::PreMessageLoop(int /*show*/) {
   DragAcceptFiles(m_hWnd, TRUE);
   CenterWindow();
   ShowWindow(SW_SHOW);
+  frame::open_command_line_image(m_hWnd, ID_OTEVRIT);
   return S_OK;
 }
 
