@@ -166,6 +166,9 @@ TEST(DrawingLeaks, EveryKindRegistersAndUnregisters) {
     Session s;
     void* deleted = k.make();
     EXPECT_EQ(k.destroy(deleted), Ok) << k.name;
+    // Told apart without reading the freed object (the address sanitizer
+    // stops the test if it is read).
+    EXPECT_EQ(k.destroy(deleted), InvalidParameter) << k.name << " deleted twice";
     EXPECT_EQ(s.shutdown(), 2u) << k.name << " deleted";
   }
   EXPECT_EQ(GdipDeleteGraphics(graphics), Ok);

@@ -3,7 +3,6 @@
 
 #include <cairo.h>
 
-#include <cstdint>
 #include <new>
 #include <string>
 #include <vector>
@@ -59,14 +58,7 @@ bool brush_is_opaque(const BrushData& brush);
 
 }  // namespace platform
 
-// Each object starts with a tag so that a pointer that is not (or no longer)
-// such an object is refused instead of used.
-constexpr uint32_t kGraphicsTag = 0x47524150, kPenTag = 0x50454E21, kBrushTag = 0x42525348,
-                   kPathTag = 0x50415448, kFamilyTag = 0x46414D49, kFontTag = 0x464F4E54,
-                   kFormatTag = 0x53464D54, kCachedTag = 0x43414348;
-
 struct GpGraphics {
-  uint32_t tag = kGraphicsTag;
   platform::SurfaceRef surface;  // what is drawn on
   cairo_t* cr = nullptr;
   GpBitmap* bitmap = nullptr;    // the bitmap drawn into, or null for a DC
@@ -77,12 +69,10 @@ struct GpGraphics {
 };
 
 struct GpBrush {
-  uint32_t tag = kBrushTag;
   platform::BrushData data;
 };
 
 struct GpPen {
-  uint32_t tag = kPenTag;
   platform::BrushData brush;
   float width = 1;
   Gdiplus::Unit unit = Gdiplus::UnitWorld;
@@ -98,19 +88,16 @@ struct PathFigure {
 };
 
 struct GpPath {
-  uint32_t tag = kPathTag;
   Gdiplus::FillMode fill_mode = Gdiplus::FillModeAlternate;
   std::vector<PathFigure> figures;
   bool start_new = true;  // the next point opens a new figure
 };
 
 struct GpFontFamily {
-  uint32_t tag = kFamilyTag;
   std::string name;  // UTF-8, as fontconfig knows it (an alias name is fine)
 };
 
 struct GpFont {
-  uint32_t tag = kFontTag;
   std::string family;
   float size = 0;
   int style = 0;
@@ -118,31 +105,16 @@ struct GpFont {
 };
 
 struct GpStringFormat {
-  uint32_t tag = kFormatTag;
   int flags = 0;
   Gdiplus::StringAlignment align = Gdiplus::StringAlignmentNear;
   Gdiplus::StringAlignment line_align = Gdiplus::StringAlignmentNear;
 };
 
 struct GpCachedBitmap {
-  uint32_t tag = kCachedTag;
   platform::SurfaceRef pixels;  // premultiplied ARGB32
 };
 
 namespace platform {
-
-template <class T>
-inline bool alive(const T* object, uint32_t tag) {
-  return object != nullptr && object->tag == tag;
-}
-inline bool alive(const GpGraphics* g) { return alive(g, kGraphicsTag) && g->cr != nullptr; }
-inline bool alive(const GpPen* p) { return alive(p, kPenTag); }
-inline bool alive(const GpBrush* b) { return alive(b, kBrushTag); }
-inline bool alive(const GpPath* p) { return alive(p, kPathTag); }
-inline bool alive(const GpFontFamily* f) { return alive(f, kFamilyTag); }
-inline bool alive(const GpFont* f) { return alive(f, kFontTag); }
-inline bool alive(const GpStringFormat* f) { return alive(f, kFormatTag); }
-inline bool alive(const GpCachedBitmap* c) { return alive(c, kCachedTag); }
 
 // The session's record of live objects counts each kind apart.
 inline gdiplus::ObjectKind object_kind(const GpGraphics*) { return gdiplus::ObjectKind::Graphics; }
@@ -153,6 +125,14 @@ inline gdiplus::ObjectKind object_kind(const GpFontFamily*) { return gdiplus::Ob
 inline gdiplus::ObjectKind object_kind(const GpFont*) { return gdiplus::ObjectKind::Font; }
 inline gdiplus::ObjectKind object_kind(const GpStringFormat*) { return gdiplus::ObjectKind::StringFormat; }
 inline gdiplus::ObjectKind object_kind(const GpCachedBitmap*) { return gdiplus::ObjectKind::CachedBitmap; }
+
+// Whether a caller's pointer is a live object of its kind. The record is
+// asked, not the object: a deleted object's memory is not ours to read.
+template <class T>
+inline bool alive(const T* object) {
+  return gdiplus::is_live(object, object_kind(object));
+}
+inline bool alive(const GpGraphics* g) { return gdiplus::is_live(g, gdiplus::ObjectKind::Graphics) && g->cr != nullptr; }
 
 // A new object, registered with the session so that one never deleted is
 // counted at shutdown; null when memory runs out.
@@ -169,12 +149,10 @@ T* make_object() {
   return object;
 }
 
-// Frees an object made by make_object and clears its tag first, so that a
-// stale pointer to it is refused while the memory is not reused.
+// Frees an object made by make_object; from then on a pointer to it is refused.
 template <class T>
 void destroy_object(T* object) {
   gdiplus::unregister_object(object);
-  object->tag = 0;
   delete object;
 }
 
