@@ -57,7 +57,7 @@ TEST_F(Brushes, GradientBadArguments) {
   EXPECT_NE(GdipCreateLineBrushI(&a, &a, 0xFF000000, 0xFFFFFFFF, WrapModeTile, &g), Ok);
   EXPECT_EQ(GdipCreateLineBrushI(nullptr, &a, 0xFF000000, 0xFFFFFFFF, WrapModeTile, &g), InvalidParameter);
   Point b(9, 9);
-  EXPECT_EQ(GdipCreateLineBrushI(&a, &b, 0xFF000000, 0xFFFFFFFF, WrapMode(17), &g), InvalidParameter);
+  EXPECT_EQ(GdipCreateLineBrushI(&a, &b, 0xFF000000, 0xFFFFFFFF, 17, &g), InvalidParameter);
 }
 
 TEST_F(Brushes, DottedDiamondHatchRepeatsItsPatternFromTheOrigin) {
@@ -112,8 +112,8 @@ TEST_F(Brushes, HatchTableLooksLikeItsNames) {
   EXPECT_EQ(count(HatchStyle50Percent), 32);
 
   GpHatch* h = nullptr;
-  EXPECT_EQ(GdipCreateHatchBrush(HatchStyle(53), 0, 0, &h), InvalidParameter);
-  EXPECT_EQ(GdipCreateHatchBrush(HatchStyle(-2), 0, 0, &h), InvalidParameter);
+  EXPECT_EQ(GdipCreateHatchBrush(53, 0, 0, &h), InvalidParameter);
+  EXPECT_EQ(GdipCreateHatchBrush(-2, 0, 0, &h), InvalidParameter);
 }
 
 // A 4 x 4 tile of sixteen different colours.
@@ -177,7 +177,7 @@ TEST_F(Textures, BadTextureArguments) {
   make_tile();
   GpTexture* t = nullptr;
   EXPECT_EQ(GdipCreateTexture(nullptr, WrapModeTile, &t), InvalidParameter);
-  EXPECT_EQ(GdipCreateTexture(reinterpret_cast<GpImage*>(tile_), WrapMode(9), &t), InvalidParameter);
+  EXPECT_EQ(GdipCreateTexture(reinterpret_cast<GpImage*>(tile_), 9, &t), InvalidParameter);
   EXPECT_EQ(GdipCreateTexture(reinterpret_cast<GpImage*>(tile_), WrapModeTile, nullptr), InvalidParameter);
   EXPECT_EQ(GdipDeleteBrush(nullptr), InvalidParameter);
   EXPECT_EQ(GdipCreateSolidFill(0, nullptr), InvalidParameter);

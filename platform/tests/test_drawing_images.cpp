@@ -224,7 +224,7 @@ TEST_F(Images, BadImageArguments) {
   EXPECT_EQ(GdipDrawImageRectI(graphics_, source(), 0, 0, 0, 4), Ok);
   EXPECT_EQ(GdipDrawImageRectRectI(graphics_, source(), 0, 0, 4, 4, 0, 0, 0, 4, UnitPixel, nullptr, nullptr, nullptr),
             InvalidParameter);
-  EXPECT_EQ(GdipDrawImageRectRectI(graphics_, source(), 0, 0, 4, 4, 0, 0, 4, 4, GpUnit(77), nullptr, nullptr, nullptr),
+  EXPECT_EQ(GdipDrawImageRectRectI(graphics_, source(), 0, 0, 4, 4, 0, 0, 4, 4, 77, nullptr, nullptr, nullptr),
             InvalidParameter);
   GpGraphics* g = nullptr;
   EXPECT_EQ(GdipGetImageGraphicsContext(nullptr, &g), InvalidParameter);

@@ -264,22 +264,22 @@ TEST_F(Shapes, BadArgumentsGiveStatusCodes) {
 
   GpPen* p = nullptr;
   EXPECT_EQ(GdipCreatePen1(kBlack, -1, UnitWorld, &p), InvalidParameter);
-  EXPECT_EQ(GdipCreatePen1(kBlack, 1, GpUnit(42), &p), InvalidParameter);
+  EXPECT_EQ(GdipCreatePen1(kBlack, 1, 42, &p), InvalidParameter);
   EXPECT_EQ(GdipCreatePen1(kBlack, 1, UnitWorld, nullptr), InvalidParameter);
   EXPECT_EQ(GdipCreatePen2(nullptr, 1, UnitWorld, &p), InvalidParameter);
-  EXPECT_EQ(GdipSetPenMode(pen, PenAlignment(7)), InvalidParameter);
-  EXPECT_EQ(GdipSetPenStartCap(pen, LineCap(5)), InvalidParameter);
-  EXPECT_EQ(GdipSetPenEndCap(pen, LineCap(0x15)), InvalidParameter);
-  EXPECT_EQ(GdipSetPenLineJoin(pen, LineJoin(-1)), InvalidParameter);
+  EXPECT_EQ(GdipSetPenMode(pen, 7), InvalidParameter);
+  EXPECT_EQ(GdipSetPenStartCap(pen, 5), InvalidParameter);
+  EXPECT_EQ(GdipSetPenEndCap(pen, 0x15), InvalidParameter);
+  EXPECT_EQ(GdipSetPenLineJoin(pen, -1), InvalidParameter);
   EXPECT_EQ(GdipDeletePen(nullptr), InvalidParameter);
   GpPath* path = nullptr;
-  EXPECT_EQ(GdipCreatePath(FillMode(3), &path), InvalidParameter);
+  EXPECT_EQ(GdipCreatePath(3, &path), InvalidParameter);
   EXPECT_EQ(GdipAddPathLineI(nullptr, 0, 0, 1, 1), InvalidParameter);
   EXPECT_EQ(GdipStartPathFigure(nullptr), InvalidParameter);
   EXPECT_EQ(GdipDeletePath(nullptr), InvalidParameter);
   EXPECT_EQ(GdipDeleteGraphics(nullptr), InvalidParameter);
-  EXPECT_EQ(GdipSetInterpolationMode(graphics_, InterpolationMode(42)), InvalidParameter);
-  EXPECT_EQ(GdipSetSmoothingMode(graphics_, SmoothingMode(9)), InvalidParameter);
+  EXPECT_EQ(GdipSetInterpolationMode(graphics_, 42), InvalidParameter);
+  EXPECT_EQ(GdipSetSmoothingMode(graphics_, 9), InvalidParameter);
 }
 
 TEST_F(Shapes, AntiAliasingWhenAskedFor) {

@@ -81,8 +81,8 @@ TEST_F(Text, FontArgumentsAreChecked) {
   GdipDeleteFontFamily(family);
   GpStringFormat* format = nullptr;
   ASSERT_EQ(GdipCreateStringFormat(0, 0, &format), Ok);
-  EXPECT_EQ(GdipSetStringFormatAlign(format, StringAlignment(3)), InvalidParameter);
-  EXPECT_EQ(GdipSetStringFormatLineAlign(format, StringAlignment(-1)), InvalidParameter);
+  EXPECT_EQ(GdipSetStringFormatAlign(format, 3), InvalidParameter);
+  EXPECT_EQ(GdipSetStringFormatLineAlign(format, -1), InvalidParameter);
   EXPECT_EQ(GdipSetStringFormatAlign(nullptr, StringAlignmentCenter), InvalidParameter);
   GdipDeleteStringFormat(format);
 }

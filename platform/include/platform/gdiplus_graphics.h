@@ -142,14 +142,15 @@ enum StringFormatFlags {
 
 // Flat functions. Every one returns a Status; a null or dead object, a size
 // that is not positive where one is needed or an unknown enum value gives
-// InvalidParameter.
+// InvalidParameter. Enumerations are taken as plain integers, as a C caller
+// passes them, and checked before they become the enumeration.
 GpStatus GdipCreateFromHDC(HDC hdc, GpGraphics** graphics);
 GpStatus GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics);
 GpStatus GdipDeleteGraphics(GpGraphics* graphics);
 GpStatus GdipGraphicsClear(GpGraphics* graphics, Gdiplus::ARGB color);
-GpStatus GdipSetSmoothingMode(GpGraphics* graphics, Gdiplus::SmoothingMode mode);
+GpStatus GdipSetSmoothingMode(GpGraphics* graphics, INT mode);
 GpStatus GdipGetSmoothingMode(GpGraphics* graphics, Gdiplus::SmoothingMode* mode);
-GpStatus GdipSetInterpolationMode(GpGraphics* graphics, Gdiplus::InterpolationMode mode);
+GpStatus GdipSetInterpolationMode(GpGraphics* graphics, INT mode);
 GpStatus GdipGetInterpolationMode(GpGraphics* graphics, Gdiplus::InterpolationMode* mode);
 
 GpStatus GdipDrawImageI(GpGraphics* graphics, GpImage* image, INT x, INT y);
@@ -158,7 +159,7 @@ GpStatus GdipDrawImageRectI(GpGraphics* graphics, GpImage* image, INT x, INT y, 
 // never called.
 typedef BOOL (*DrawImageAbort)(VOID*);
 GpStatus GdipDrawImageRectRectI(GpGraphics* graphics, GpImage* image, INT dstx, INT dsty, INT dstwidth,
-                                INT dstheight, INT srcx, INT srcy, INT srcwidth, INT srcheight, GpUnit srcUnit,
+                                INT dstheight, INT srcx, INT srcy, INT srcwidth, INT srcheight, INT srcUnit,
                                 const GpImageAttributes* imageAttributes, DrawImageAbort callback,
                                 VOID* callbackData);
 
@@ -166,23 +167,23 @@ GpStatus GdipCreateCachedBitmap(GpBitmap* bitmap, GpGraphics* graphics, GpCached
 GpStatus GdipDrawCachedBitmap(GpGraphics* graphics, GpCachedBitmap* cachedBitmap, INT x, INT y);
 GpStatus GdipDeleteCachedBitmap(GpCachedBitmap* cachedBitmap);
 
-GpStatus GdipCreatePen1(Gdiplus::ARGB color, REAL width, GpUnit unit, GpPen** pen);
-GpStatus GdipCreatePen2(GpBrush* brush, REAL width, GpUnit unit, GpPen** pen);
+GpStatus GdipCreatePen1(Gdiplus::ARGB color, REAL width, INT unit, GpPen** pen);
+GpStatus GdipCreatePen2(GpBrush* brush, REAL width, INT unit, GpPen** pen);
 GpStatus GdipDeletePen(GpPen* pen);
-GpStatus GdipSetPenMode(GpPen* pen, Gdiplus::PenAlignment penMode);
-GpStatus GdipSetPenStartCap(GpPen* pen, Gdiplus::LineCap startCap);
-GpStatus GdipSetPenEndCap(GpPen* pen, Gdiplus::LineCap endCap);
-GpStatus GdipSetPenLineJoin(GpPen* pen, Gdiplus::LineJoin lineJoin);
+GpStatus GdipSetPenMode(GpPen* pen, INT penMode);
+GpStatus GdipSetPenStartCap(GpPen* pen, INT startCap);
+GpStatus GdipSetPenEndCap(GpPen* pen, INT endCap);
+GpStatus GdipSetPenLineJoin(GpPen* pen, INT lineJoin);
 GpStatus GdipSetPenWidth(GpPen* pen, REAL width);
 GpStatus GdipGetPenWidth(GpPen* pen, REAL* width);
 
 GpStatus GdipCreateSolidFill(Gdiplus::ARGB color, GpSolidFill** brush);
-GpStatus GdipCreateHatchBrush(Gdiplus::HatchStyle hatchstyle, Gdiplus::ARGB forecol, Gdiplus::ARGB backcol, GpHatch** brush);
-GpStatus GdipCreateTexture(GpImage* image, Gdiplus::WrapMode wrapmode, GpTexture** texture);
+GpStatus GdipCreateHatchBrush(INT hatchstyle, Gdiplus::ARGB forecol, Gdiplus::ARGB backcol, GpHatch** brush);
+GpStatus GdipCreateTexture(GpImage* image, INT wrapmode, GpTexture** texture);
 GpStatus GdipCreateLineBrushI(const Gdiplus::Point* point1, const Gdiplus::Point* point2, Gdiplus::ARGB color1,
-                              Gdiplus::ARGB color2, Gdiplus::WrapMode wrapMode, GpLineGradient** lineGradient);
+                              Gdiplus::ARGB color2, INT wrapMode, GpLineGradient** lineGradient);
 GpStatus GdipCreateLineBrush(const Gdiplus::PointF* point1, const Gdiplus::PointF* point2, Gdiplus::ARGB color1,
-                             Gdiplus::ARGB color2, Gdiplus::WrapMode wrapMode, GpLineGradient** lineGradient);
+                             Gdiplus::ARGB color2, INT wrapMode, GpLineGradient** lineGradient);
 GpStatus GdipDeleteBrush(GpBrush* brush);
 
 GpStatus GdipDrawLine(GpGraphics* graphics, GpPen* pen, REAL x1, REAL y1, REAL x2, REAL y2);
@@ -196,7 +197,7 @@ GpStatus GdipFillRectangleI(GpGraphics* graphics, GpBrush* brush, INT x, INT y, 
 GpStatus GdipFillEllipse(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width, REAL height);
 GpStatus GdipFillEllipseI(GpGraphics* graphics, GpBrush* brush, INT x, INT y, INT width, INT height);
 
-GpStatus GdipCreatePath(Gdiplus::FillMode brushMode, GpPath** path);
+GpStatus GdipCreatePath(INT brushMode, GpPath** path);
 GpStatus GdipDeletePath(GpPath* path);
 GpStatus GdipStartPathFigure(GpPath* path);
 GpStatus GdipClosePathFigure(GpPath* path);
@@ -220,8 +221,8 @@ GpStatus GdipDeleteFont(GpFont* font);
 
 GpStatus GdipCreateStringFormat(INT formatAttributes, LANGID language, GpStringFormat** format);
 GpStatus GdipDeleteStringFormat(GpStringFormat* format);
-GpStatus GdipSetStringFormatAlign(GpStringFormat* format, Gdiplus::StringAlignment align);
-GpStatus GdipSetStringFormatLineAlign(GpStringFormat* format, Gdiplus::StringAlignment align);
+GpStatus GdipSetStringFormatAlign(GpStringFormat* format, INT align);
+GpStatus GdipSetStringFormatLineAlign(GpStringFormat* format, INT align);
 GpStatus GdipSetStringFormatFlags(GpStringFormat* format, INT flags);
 GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* string, INT length, const GpFont* font,
                         const Gdiplus::RectF* layoutRect, const GpStringFormat* stringFormat, const GpBrush* brush);

@@ -149,7 +149,7 @@ GpStatus GdipCreateSolidFill(ARGB color, GpSolidFill** brush) {
   return Ok;
 }
 
-GpStatus GdipCreateHatchBrush(HatchStyle style, ARGB forecol, ARGB backcol, GpHatch** brush) {
+GpStatus GdipCreateHatchBrush(INT style, ARGB forecol, ARGB backcol, GpHatch** brush) {
   if (!brush || !hatch_pattern(style)) return InvalidParameter;
   auto* b = make_object<GpBrush>();
   if (!b) return OutOfMemory;
@@ -162,10 +162,11 @@ GpStatus GdipCreateHatchBrush(HatchStyle style, ARGB forecol, ARGB backcol, GpHa
 }
 
 GpStatus GdipCreateLineBrush(const PointF* point1, const PointF* point2, ARGB color1, ARGB color2,
-                             WrapMode wrapMode, GpLineGradient** lineGradient) {
+                             INT raw_wrap, GpLineGradient** lineGradient) {
   if (!point1 || !point2 || !lineGradient) return InvalidParameter;
   // A gradient cannot be clamped; both ends must differ and be finite.
-  if (wrapMode < WrapModeTile || wrapMode >= WrapModeClamp) return InvalidParameter;
+  WrapMode wrapMode;
+  if (!enum_in(raw_wrap, WrapModeTile, WrapModeTileFlipXY, &wrapMode)) return InvalidParameter;
   if (!std::isfinite(point1->X) || !std::isfinite(point1->Y) || !std::isfinite(point2->X) ||
       !std::isfinite(point2->Y))
     return InvalidParameter;
@@ -183,7 +184,7 @@ GpStatus GdipCreateLineBrush(const PointF* point1, const PointF* point2, ARGB co
 }
 
 GpStatus GdipCreateLineBrushI(const Point* point1, const Point* point2, ARGB color1, ARGB color2,
-                              WrapMode wrapMode, GpLineGradient** lineGradient) {
+                              INT wrapMode, GpLineGradient** lineGradient) {
   if (!point1 || !point2) return InvalidParameter;
   PointF a(REAL(point1->X), REAL(point1->Y)), b(REAL(point2->X), REAL(point2->Y));
   return GdipCreateLineBrush(&a, &b, color1, color2, wrapMode, lineGradient);

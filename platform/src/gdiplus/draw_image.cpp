@@ -17,7 +17,7 @@ cairo_surface_t* image_surface(GpImage* image) {
 }  // namespace
 
 GpStatus GdipDrawImageRectRectI(GpGraphics* graphics, GpImage* image, INT dstx, INT dsty, INT dstwidth,
-                                INT dstheight, INT srcx, INT srcy, INT srcwidth, INT srcheight, GpUnit srcUnit,
+                                INT dstheight, INT srcx, INT srcy, INT srcwidth, INT srcheight, INT srcUnit,
                                 const GpImageAttributes* imageAttributes, DrawImageAbort, VOID*) {
   if (!alive(graphics) || !image_as_bitmap(image)) return InvalidParameter;
   if (srcUnit != UnitPixel) return InvalidParameter;
@@ -86,9 +86,10 @@ GpStatus GdipDeleteCachedBitmap(GpCachedBitmap* cachedBitmap) {
   return Ok;
 }
 
-GpStatus GdipCreateTexture(GpImage* image, WrapMode wrapmode, GpTexture** texture) {
+GpStatus GdipCreateTexture(GpImage* image, INT raw_wrap, GpTexture** texture) {
   int w = 0, h = 0;
-  if (!texture || !image_size(image, &w, &h) || wrapmode < WrapModeTile || wrapmode > WrapModeClamp)
+  WrapMode wrapmode;
+  if (!texture || !image_size(image, &w, &h) || !enum_in(raw_wrap, WrapModeTile, WrapModeClamp, &wrapmode))
     return InvalidParameter;
   *texture = nullptr;
   cairo_surface_t* source = image_surface(image);

@@ -134,6 +134,16 @@ inline bool alive(const T* object) {
 }
 inline bool alive(const GpGraphics* g) { return gdiplus::is_live(g, gdiplus::ObjectKind::Graphics) && g->cr != nullptr; }
 
+// A caller's enumeration value as the enumeration when it lies in [first,
+// last]. Checked as the integer it arrived as: a value outside the
+// enumeration is not one the type may hold.
+template <class E>
+inline bool enum_in(int raw, E first, E last, E* out) {
+  if (raw < first || raw > last) return false;
+  *out = static_cast<E>(raw);
+  return true;
+}
+
 // A new object, registered with the session so that one never deleted is
 // counted at shutdown; null when memory runs out.
 template <class T>

@@ -62,8 +62,9 @@ GpStatus GdipGraphicsClear(GpGraphics* graphics, ARGB color) {
   return Ok;
 }
 
-GpStatus GdipSetSmoothingMode(GpGraphics* graphics, SmoothingMode mode) {
-  if (!alive(graphics) || mode < SmoothingModeDefault || mode > SmoothingModeAntiAlias) return InvalidParameter;
+GpStatus GdipSetSmoothingMode(GpGraphics* graphics, INT raw) {
+  SmoothingMode mode;
+  if (!alive(graphics) || !enum_in(raw, SmoothingModeDefault, SmoothingModeAntiAlias, &mode)) return InvalidParameter;
   // Default and high speed mean the same as none.
   graphics->smoothing = (mode == SmoothingModeDefault || mode == SmoothingModeHighSpeed) ? SmoothingModeNone : mode;
   return Ok;
@@ -75,8 +76,9 @@ GpStatus GdipGetSmoothingMode(GpGraphics* graphics, SmoothingMode* mode) {
   return Ok;
 }
 
-GpStatus GdipSetInterpolationMode(GpGraphics* graphics, InterpolationMode mode) {
-  if (!alive(graphics) || mode < InterpolationModeDefault || mode > InterpolationModeHighQualityBicubic)
+GpStatus GdipSetInterpolationMode(GpGraphics* graphics, INT raw) {
+  InterpolationMode mode;
+  if (!alive(graphics) || !enum_in(raw, InterpolationModeDefault, InterpolationModeHighQualityBicubic, &mode))
     return InvalidParameter;
   // The generic levels name one of the concrete filters.
   if (mode == InterpolationModeDefault) mode = InterpolationModeBilinear;

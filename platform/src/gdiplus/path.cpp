@@ -6,8 +6,9 @@
 using namespace Gdiplus;
 using namespace platform;
 
-GpStatus GdipCreatePath(FillMode brushMode, GpPath** path) {
-  if (!path || (brushMode != FillModeAlternate && brushMode != FillModeWinding)) return InvalidParameter;
+GpStatus GdipCreatePath(INT raw, GpPath** path) {
+  FillMode brushMode;
+  if (!path || !enum_in(raw, FillModeAlternate, FillModeWinding, &brushMode)) return InvalidParameter;
   auto* p = make_object<GpPath>();
   if (!p) return OutOfMemory;
   p->fill_mode = brushMode;

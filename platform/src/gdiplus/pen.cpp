@@ -11,14 +11,15 @@ namespace {
 bool valid_width(REAL width) { return std::isfinite(width) && width >= 0; }
 
 // Pens measure their width in world units (pixels here) or in a physical unit.
-bool valid_pen_unit(GpUnit unit) { return unit >= UnitWorld && unit <= UnitMillimeter && unit != UnitDisplay; }
+bool pen_unit(INT raw, GpUnit* unit) { return raw != UnitDisplay && enum_in(raw, UnitWorld, UnitMillimeter, unit); }
 
-bool valid_cap(LineCap cap) {
-  return (cap >= LineCapFlat && cap <= LineCapTriangle) || (cap >= LineCapNoAnchor && cap <= LineCapArrowAnchor);
+bool cap(INT raw, LineCap* cap) {
+  return enum_in(raw, LineCapFlat, LineCapTriangle, cap) || enum_in(raw, LineCapNoAnchor, LineCapArrowAnchor, cap);
 }
 
-GpStatus new_pen(const BrushData& brush, REAL width, GpUnit unit, GpPen** pen) {
-  if (!pen || !valid_width(width) || !valid_pen_unit(unit)) return InvalidParameter;
+GpStatus new_pen(const BrushData& brush, REAL width, INT raw_unit, GpPen** pen) {
+  GpUnit unit;
+  if (!pen || !valid_width(width) || !pen_unit(raw_unit, &unit)) return InvalidParameter;
   auto* p = make_object<GpPen>();
   if (!p) return OutOfMemory;
   p->brush = brush;
@@ -30,14 +31,14 @@ GpStatus new_pen(const BrushData& brush, REAL width, GpUnit unit, GpPen** pen) {
 
 }  // namespace
 
-GpStatus GdipCreatePen1(ARGB color, REAL width, GpUnit unit, GpPen** pen) {
+GpStatus GdipCreatePen1(ARGB color, REAL width, INT unit, GpPen** pen) {
   BrushData solid;
   solid.kind = BrushData::Solid;
   solid.color = color;
   return new_pen(solid, width, unit, pen);
 }
 
-GpStatus GdipCreatePen2(GpBrush* brush, REAL width, GpUnit unit, GpPen** pen) {
+GpStatus GdipCreatePen2(GpBrush* brush, REAL width, INT unit, GpPen** pen) {
   if (!alive(brush)) return InvalidParameter;
   return new_pen(brush->data, width, unit, pen);
 }
@@ -48,26 +49,30 @@ GpStatus GdipDeletePen(GpPen* pen) {
   return Ok;
 }
 
-GpStatus GdipSetPenMode(GpPen* pen, PenAlignment penMode) {
-  if (!alive(pen) || (penMode != PenAlignmentCenter && penMode != PenAlignmentInset)) return InvalidParameter;
+GpStatus GdipSetPenMode(GpPen* pen, INT raw) {
+  PenAlignment penMode;
+  if (!alive(pen) || !enum_in(raw, PenAlignmentCenter, PenAlignmentInset, &penMode)) return InvalidParameter;
   pen->alignment = penMode;
   return Ok;
 }
 
-GpStatus GdipSetPenStartCap(GpPen* pen, LineCap startCap) {
-  if (!alive(pen) || !valid_cap(startCap)) return InvalidParameter;
+GpStatus GdipSetPenStartCap(GpPen* pen, INT raw) {
+  LineCap startCap;
+  if (!alive(pen) || !cap(raw, &startCap)) return InvalidParameter;
   pen->start_cap = startCap;
   return Ok;
 }
 
-GpStatus GdipSetPenEndCap(GpPen* pen, LineCap endCap) {
-  if (!alive(pen) || !valid_cap(endCap)) return InvalidParameter;
+GpStatus GdipSetPenEndCap(GpPen* pen, INT raw) {
+  LineCap endCap;
+  if (!alive(pen) || !cap(raw, &endCap)) return InvalidParameter;
   pen->end_cap = endCap;
   return Ok;
 }
 
-GpStatus GdipSetPenLineJoin(GpPen* pen, LineJoin lineJoin) {
-  if (!alive(pen) || lineJoin < LineJoinMiter || lineJoin > LineJoinMiterClipped) return InvalidParameter;
+GpStatus GdipSetPenLineJoin(GpPen* pen, INT raw) {
+  LineJoin lineJoin;
+  if (!alive(pen) || !enum_in(raw, LineJoinMiter, LineJoinMiterClipped, &lineJoin)) return InvalidParameter;
   pen->join = lineJoin;
   return Ok;
 }

@@ -6,7 +6,7 @@ using namespace platform;
 
 namespace {
 
-bool valid_alignment(StringAlignment a) { return a >= StringAlignmentNear && a <= StringAlignmentFar; }
+bool alignment(INT raw, StringAlignment* a) { return enum_in(raw, StringAlignmentNear, StringAlignmentFar, a); }
 
 }  // namespace
 
@@ -25,14 +25,16 @@ GpStatus GdipDeleteStringFormat(GpStringFormat* format) {
   return Ok;
 }
 
-GpStatus GdipSetStringFormatAlign(GpStringFormat* format, StringAlignment align) {
-  if (!alive(format) || !valid_alignment(align)) return InvalidParameter;
+GpStatus GdipSetStringFormatAlign(GpStringFormat* format, INT raw) {
+  StringAlignment align;
+  if (!alive(format) || !alignment(raw, &align)) return InvalidParameter;
   format->align = align;
   return Ok;
 }
 
-GpStatus GdipSetStringFormatLineAlign(GpStringFormat* format, StringAlignment align) {
-  if (!alive(format) || !valid_alignment(align)) return InvalidParameter;
+GpStatus GdipSetStringFormatLineAlign(GpStringFormat* format, INT raw) {
+  StringAlignment align;
+  if (!alive(format) || !alignment(raw, &align)) return InvalidParameter;
   format->line_align = align;
   return Ok;
 }
