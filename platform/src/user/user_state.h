@@ -26,6 +26,15 @@ struct WindowClass {
 };
 
 struct Window {
+  Window() = default;
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+  // A window the program never destroyed still gives its pixels back when
+  // the process ends.
+  ~Window() {
+    if (store) cairo_surface_destroy(store);
+  }
+
   HWND handle = nullptr;
   std::shared_ptr<WindowClass> cls;
   HWND parent = nullptr;  // null for top-level windows
