@@ -6,6 +6,20 @@
 #include "automation.h"
 #include "typelib.h"
 
+namespace platform {
+// Whether a type library's identifier was given. Matched as a template
+// argument, not compared: the address sanitizer makes `&global != nullptr`
+// no constant expression.
+template <const GUID* plibid>
+struct libid_given {
+  static constexpr bool value = true;
+};
+template <>
+struct libid_given<nullptr> {
+  static constexpr bool value = false;
+};
+}  // namespace platform
+
 template <class T, const IID* piid = &__uuidof(T), const GUID* plibid = nullptr, WORD major = 1, WORD minor = 0>
 class IDispatchImpl : public T {
  public:
@@ -42,7 +56,7 @@ class IDispatchImpl : public T {
 
  private:
   static HRESULT type_info(ITypeInfo** out) {
-    static_assert(plibid != nullptr, "IDispatchImpl needs the type library's identifier");
+    static_assert(platform::libid_given<plibid>::value, "IDispatchImpl needs the type library's identifier");
     return platform::module_type_info(*plibid, major, minor, *piid, out);
   }
 };
