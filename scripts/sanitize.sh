@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the unit and program tests once more with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs them: a bad memory access, undefined
+# behaviour or a leak fails the test that met it. The end-to-end tests stay
+# on the normal build. SANITIZE_BUILD_DIR (default build-sanitize).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${SANITIZE_BUILD_DIR:-build-sanitize}
+compilers=()
+# clang checks more than gcc: loads of enumeration values, and the one
+# definition rule across the program and the libraries it loads.
+if command -v clang++ >/dev/null; then
+  compilers=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+fi
+# GLib's slice allocator cuts objects out of larger blocks; with one malloc
+# each, a forgotten GLib object is seen as leaked.
+export G_SLICE=always-malloc
+# Full stacks through libraries built without frame pointers, so that a
+# suppression can name the library a leak was made in.
+export ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLATFORM_SANITIZE=ON "${compilers[@]}" >/dev/null
+cmake --build "$build" --parallel "$(nproc)"
+cd "$build"
+ctest --label-exclude e2e --output-on-failure --parallel "$(nproc)" --timeout 600
