@@ -9,6 +9,9 @@
 #include <fstream>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
 #include <platform/utf.h>
 
 #include "registry_fixture.h"
@@ -207,6 +210,29 @@ TEST_F(FullScreen, ADaemonsWindowShowsThePhotographsInItsClientArea) {
   auto r = run({"-root"}, "dump DIR/dump.txt", {{"XSCREENSAVER_WINDOW", "0x1093"}});
   EXPECT_NE(read("dump.txt").find("class=\"ScreensaverHlavni\" id=0 text=\"\" rect=0,0,1024,768"), std::string::npos)
       << read("dump.txt");
+}
+
+// Two processes on one desktop: a second full-screen start beside a running
+// show ends at once, without a window, and the first goes on.
+TEST_F(FullScreen, ASecondStartInAnotherProcessEndsAtOnce) {
+  photos();
+  const std::map<std::string, std::string> desktop{{"PLATFORM_HEADLESS_DESKTOP", path("desktop")}};
+  program_test::FolderRun first;
+  std::thread running([&] { first = run({"/s"}, "dump DIR/first.txt\nwait-file DIR/second-done\ndump DIR/first-after.txt", desktop); });
+  for (int i = 0; i < 2000 && !exists("first.txt"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(exists("first.txt"));
+  program_test::FolderRun second = run({"/s"}, "dump DIR/second.txt", desktop);
+  write("second-done", "");
+  running.join();
+  EXPECT_EQ(second.exit_code, 0) << second.stderr_text;
+  EXPECT_FALSE(exists("second.txt")) << read("second.txt");
+  EXPECT_TRUE(second.ended_early());
+  // (Both runs write the folder's one stderr file: the first's is lost.)
+  EXPECT_EQ(first.exit_code, 0);
+  EXPECT_NE(read("first-after.txt").find("class=\"ScreensaverHlavni\""), std::string::npos);
+  // Once the first has ended, a start shows again.
+  program_test::FolderRun third = run({"/s"}, "dump DIR/third.txt", desktop);
+  EXPECT_NE(read("third.txt").find("class=\"ScreensaverHlavni\""), std::string::npos) << third.stderr_text;
 }
 
 class Preview : public ScreensaverProgram {};

@@ -2,7 +2,8 @@
 # folder's photograph centred at its natural size on the background colour
 # from the registry, under a hidden cursor; a movement of the pointer along
 # one axis or by 3 pixels does not end it, a diagonal one of 10 pixels does,
-# and so does a key, each time with exit code 0. "/c" opens the settings
+# and so does a key, each time with exit code 0. A second start beside it
+# ends at once. "/c" opens the settings
 # dialog, whose OK stores the folder typed into it.
 source "$PROJECT_SOURCE_DIR/scripts/e2e-lib.sh"
 program="$E2E_BIN/screensaver/screensaver"
@@ -46,6 +47,13 @@ r=$(e2e_pixel "$shot" 512 384)
 read -r red green blue <<<"$r"
 ((red > 200 && green < 60 && blue < 60)) || e2e_fail "the middle of the screen is $r, not the red photograph"
 [ "$("$E2E_BIN/tests/e2e/cursor_state")" = "cursor hidden" ] || e2e_fail "the cursor is not hidden"
+# A second start beside the running show, in a process of its own, ends at
+# once without a window; the first goes on.
+e2e_start screensaver_second "$program" /s
+e2e_wait_exit "$E2E_PID" 5
+[ "$E2E_CODE" = 0 ] || e2e_fail "the second start ended with $E2E_CODE"
+[ -z "$(xdotool search --pid "$E2E_PID" 2>/dev/null)" ] || e2e_fail "the second start made a window"
+kill -0 "$PID" 2>/dev/null || e2e_fail "the second start ended the first"
 xdotool mousemove 600 400
 running "a horizontal movement"
 xdotool mousemove 503 403

@@ -32,6 +32,7 @@ struct SurfaceInfo {
   DWORD ex_style = 0;
   HWND owner = nullptr;
   std::u16string title;
+  std::u16string class_name;  // its window class, by name
   // A window of another program to show this one inside, at `client`
   // relative to that window's client area (a screen saver's preview); 0 for
   // an ordinary top-level surface. See foreign_window.
@@ -136,6 +137,12 @@ class Backend {
   // own coordinates. When it goes away, the surface shown inside it gets
   // input::close.
   virtual bool foreign_window(uintptr_t /*id*/, RECT* /*client*/) { return false; }
+  // A top-level window that another process of ours shows on this display:
+  // the native id of the first whose class name (without regard to case)
+  // and title match, null matching any; 0 when there is none.
+  virtual uintptr_t find_other_window(const char16_t* /*class_name*/, const char16_t* /*title*/) {
+    return 0;
+  }
   // Where the pointer is on the screen now, also outside the program's
   // windows; false when the backend cannot tell.
   virtual bool cursor_pos(POINT*) { return false; }

@@ -205,6 +205,7 @@ HWND CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_name, DW
     info.ex_style = ex_style;
     info.owner = owner;
     info.foreign_parent = foreign;
+    info.class_name = cls->name;
     if (window_name && !IS_INTRESOURCE(window_name)) info.title = window_name;
     if (!backend().surface_create(h, info)) {
       unlink(*w);
@@ -321,6 +322,10 @@ HWND FindWindowW(LPCWSTR class_name, LPCWSTR window_name) {
     if (window_name && w->text != std::u16string(window_name)) continue;
     return t;
   }
+  // Then those of the suite's other processes; atoms are this process's own.
+  if (!class_name || !IS_INTRESOURCE(class_name))
+    if (uintptr_t other = backend().find_other_window(class_name, window_name))
+      return reinterpret_cast<HWND>(other);
   SetLastError(ERROR_FILE_NOT_FOUND);
   return nullptr;
 }

@@ -1,6 +1,8 @@
 #include "backend/gtk/gtk_backend.h"
 
+#include <platform/strings.h>
 #include <platform/user.h>
+#include <platform/utf.h>
 
 #include "backend/gtk/gtk_backend_impl.h"
 #include "backend/gtk/gtk_menus.h"
@@ -81,6 +83,12 @@ bool GtkBackend::foreign_window(uintptr_t id, RECT* client) {
   if (client) *client = {0, 0, w, h};
   return true;
 }
+uintptr_t GtkBackend::find_other_window(const char16_t* class_name, const char16_t* title) {
+  return x11::find_marked([&](const std::string& cls, const std::string& text) {
+    return (!class_name || _wcsicmp(to_utf16(cls).c_str(), class_name) == 0) && (!title || to_utf16(text) == title);
+  });
+}
+
 void GtkBackend::surface_set_title(HWND h, const std::u16string& title) {
   if (Surface* s = surface(h)) s->set_title(title);
 }

@@ -36,6 +36,7 @@ class GtkBackend : public Backend {
   void set_cursor_pos(POINT) override;
   bool cursor_pos(POINT*) override;
   bool foreign_window(uintptr_t id, RECT* client) override;
+  uintptr_t find_other_window(const char16_t* class_name, const char16_t* title) override;
 
   bool peer_create(const ControlPeerInfo& info) override { return peers_.create(info); }
   void peer_destroy(HWND control) override { peers_.destroy(control); }

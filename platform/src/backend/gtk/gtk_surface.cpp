@@ -1,5 +1,7 @@
 #include "backend/gtk/gtk_surface.h"
 
+#include <gdk/gdkx.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -448,7 +450,12 @@ void Surface::on_area_allocate(GtkWidget*, GdkRectangle* a, gpointer data) {
   s->backend_.input_arrived();
 }
 
-void Surface::on_realize(GtkWidget*, gpointer data) { static_cast<Surface*>(data)->apply_cursor(); }
+void Surface::on_realize(GtkWidget* widget, gpointer data) {
+  auto* s = static_cast<Surface*>(data);
+  s->apply_cursor();
+  GdkWindow* w = gtk_widget_get_window(widget);
+  if (w && GDK_IS_X11_WINDOW(w)) x11::mark_window(gdk_x11_window_get_xid(w), to_utf8(s->info_.class_name));
+}
 
 void Surface::on_drop(GtkWidget*, GdkDragContext*, gint x, gint y, GtkSelectionData* sel, guint,
                       guint, gpointer data) {

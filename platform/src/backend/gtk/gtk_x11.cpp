@@ -2,7 +2,9 @@
 
 #include <gdk/gdkx.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <unistd.h>
 #include <X11/extensions/Xrandr.h>
 #include <X11/extensions/dpms.h>
 
@@ -207,6 +209,82 @@ bool trapped(F f) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr const char* kClassAtom = "_VARNETA_WINDOW_CLASS";
+constexpr const char* kPidAtom = "_VARNETA_WINDOW_PID";
+
+// A property's bytes, or nothing when the window has none of that type.
+bool property(Display* x, Window w, Atom name, Atom type, std::string* out) {
+  Atom got_type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool ok = trapped([&] {
+    XGetWindowProperty(x, w, name, 0, 4096, False, type, &got_type, &format, &count, &after, &data);
+  });
+  if (!ok || got_type != type || !data) {
+    if (data) XFree(data);
+    return false;
+  }
+  const size_t bytes = format == 32 ? count * sizeof(long) : count * static_cast<size_t>(format / 8);
+  out->assign(reinterpret_cast<char*>(data), bytes);
+  XFree(data);
+  return true;
+}
+
+// Searches `w` and its children down to `depth` levels.
+Window find_in(Display* x, Window w, int depth,
+               const std::function<bool(const std::string&, const std::string&)>& match) {
+  Atom cls_atom = XInternAtom(x, kClassAtom, False), pid_atom = XInternAtom(x, kPidAtom, False);
+  Atom utf8 = XInternAtom(x, "UTF8_STRING", False);
+  std::string cls, pid, title;
+  if (property(x, w, cls_atom, utf8, &cls)) {
+    long owner = 0;
+    if (property(x, w, pid_atom, XA_CARDINAL, &pid) && pid.size() >= sizeof(long))
+      std::copy_n(pid.data(), sizeof(long), reinterpret_cast<char*>(&owner));
+    if (owner != getpid()) {
+      if (!property(x, w, XInternAtom(x, "_NET_WM_NAME", False), utf8, &title))
+        property(x, w, XA_WM_NAME, XA_STRING, &title);
+      if (match(cls, title)) return w;
+    }
+    return 0;  // a marked window holds no top-levels
+  }
+  if (depth == 0) return 0;
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int n = 0;
+  if (!trapped([&] { XQueryTree(x, w, &root, &parent, &children, &n); }) || !children) return 0;
+  Window found = 0;
+  // Topmost first, as on the screen.
+  for (unsigned int i = n; i-- > 0 && !found;) found = find_in(x, children[i], depth - 1, match);
+  XFree(children);
+  return found;
+}
+
+}  // namespace
+
+void mark_window(unsigned long id, const std::string& class_name) {
+  Display* x = x_display();
+  if (!x || !id) return;
+  long pid = getpid();
+  trapped([&] {
+    XChangeProperty(x, id, XInternAtom(x, kClassAtom, False), XInternAtom(x, "UTF8_STRING", False), 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(class_name.data()),
+                    static_cast<int>(class_name.size()));
+    XChangeProperty(x, id, XInternAtom(x, kPidAtom, False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+    XFlush(x);
+  });
+}
+
+unsigned long find_marked(const std::function<bool(const std::string&, const std::string&)>& match) {
+  Display* x = x_display();
+  if (!x) return 0;
+  // Top-levels sit at most in a frame and a decoration window of the window
+  // manager.
+  return find_in(x, DefaultRootWindow(x), 3, match);
+}
 
 bool foreign_size(unsigned long id, int* width, int* height) {
   Display* x = x_display();

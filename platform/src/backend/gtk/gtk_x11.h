@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace platform::gtk::x11 {
@@ -35,6 +36,14 @@ bool power_saving_enabled(bool* enabled);
 bool set_power_saving_enabled(bool on);
 // -1 on, 1 low power, 2 off.
 bool force_power_level(int state);
+
+// Marks `id`, a top-level X window of ours, with its window class (UTF-8) and
+// this process, so that other processes of the suite find it.
+void mark_window(unsigned long id, const std::string& class_name);
+// The marked windows of other processes: the first for which
+// `match(class_name, title)` holds, searched through the window tree (window
+// managers put top-levels into frames); 0 when there is none.
+unsigned long find_marked(const std::function<bool(const std::string&, const std::string&)>& match);
 
 // A window of another program: its client size; false when it does not exist.
 bool foreign_size(unsigned long id, int* width, int* height);

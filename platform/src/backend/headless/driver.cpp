@@ -1,5 +1,8 @@
 #include "backend/headless/driver.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -209,6 +212,12 @@ void execute(const script::Step& s) {
     b->set_display_modes(std::move(modes));
   } else if (v == "idle") {
     // Steps run only when the loop is idle; nothing more to do.
+  } else if (v == "wait-file") {
+    // Real time, for a test that runs a second process beside this one.
+    struct stat st;
+    int waited_ms = 0;
+    for (; stat(s.args[0].c_str(), &st) != 0 && waited_ms < 20000; waited_ms += 10) usleep(10000);
+    if (waited_ms >= 20000) stop(s, s.args[0] + " did not appear within 20 s");
   } else if (v == "screenshot") {
     HWND t = target_window();
     if (!t) stop(s, "no window is open");

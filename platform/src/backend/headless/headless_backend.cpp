@@ -87,9 +87,13 @@ bool HeadlessBackend::foreign_window(uintptr_t id, RECT* client) {
 
 bool HeadlessBackend::surface_create(HWND h, const SurfaceInfo& info) {
   surfaces_[h] = SurfaceRecord{info};
+  if (!info.foreign_parent) shared_.publish(h, info.class_name, info.title);
   return true;
 }
-void HeadlessBackend::surface_destroy(HWND h) { surfaces_.erase(h); }
+void HeadlessBackend::surface_destroy(HWND h) {
+  surfaces_.erase(h);
+  shared_.withdraw(h);
+}
 void HeadlessBackend::surface_set_rect(HWND h, const RECT& outer, const RECT& client) {
   auto it = surfaces_.find(h);
   if (it != surfaces_.end()) it->second.info.outer = outer, it->second.info.client = client;
@@ -100,7 +104,9 @@ void HeadlessBackend::surface_show(HWND h, ShowState s) {
 }
 void HeadlessBackend::surface_set_title(HWND h, const std::u16string& t) {
   auto it = surfaces_.find(h);
-  if (it != surfaces_.end()) it->second.info.title = t;
+  if (it == surfaces_.end()) return;
+  it->second.info.title = t;
+  if (!it->second.info.foreign_parent) shared_.publish(h, it->second.info.class_name, t);
 }
 void HeadlessBackend::surface_set_icon(HWND h, HICON big, HICON small) {
   auto it = surfaces_.find(h);

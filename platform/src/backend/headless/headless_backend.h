@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "backend/backend.h"
+#include "backend/headless/shared_desktop.h"
 
 namespace platform {
 
@@ -109,6 +110,10 @@ class HeadlessBackend : public Backend {
   // Another program's window, as PLATFORM_FOREIGN_WINDOW=ID:WxH (ID decimal)
   // names one: a screen saver's preview parent.
   bool foreign_window(uintptr_t id, RECT* client) override;
+  // Top-level windows of the processes sharing PLATFORM_HEADLESS_DESKTOP.
+  uintptr_t find_other_window(const char16_t* class_name, const char16_t* title) override {
+    return shared_.find(class_name, title);
+  }
 
  private:
   // The next answer if it is of `kind` (or a cancel); a different kind is a
@@ -123,6 +128,7 @@ class HeadlessBackend : public Backend {
   std::vector<DisplayMode> modes_;
   DisplayMode mode_;
   std::optional<RECT> work_area_;
+  SharedDesktop shared_;
   uintptr_t foreign_id_ = 0;
   SIZE foreign_size_{};
   bool cursor_visible_ = true;

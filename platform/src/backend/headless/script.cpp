@@ -81,6 +81,7 @@ const Verb kVerbs[] = {
     {"keydown", 1, 1},   {"keyup", 1, 1},     {"click", 2, 2},   {"rclick", 2, 2},
     {"dblclick", 2, 2},  {"move", 2, 2},      {"wheel", 1, 1},   {"drop", 1, 1000},
     {"menu", 1, 1},      {"tray", 1, 1},      {"advance", 1, 1}, {"idle", 0, 0},
+    {"wait-file", 1, 1},
     {"screenshot", 1, 1}, {"dump", 1, 1},     {"exit", 0, 0},    {"display-modes", 1, 1000},
 };
 
