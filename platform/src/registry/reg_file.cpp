@@ -177,10 +177,15 @@ bool resolve_links(const std::string& path, std::string* target) {
   return false;
 }
 
-// A killed writer's temporary files: exactly the names mkostemp gives ours.
+// Our temporary files are "<store>.tmp-" and six letters or digits (as
+// mkostemp makes them): a name no user picks by chance, so a killed writer's
+// leftovers can be removed without touching a file of the user's such as
+// "registry.reg.backup".
+constexpr std::string_view kTempInfix = ".tmp-";
+
 void remove_stale_temps(const std::string& target) {
   const std::string dir = folder_of(target);
-  const std::string prefix = target.substr(dir.size() + 1) + ".";
+  const std::string prefix = target.substr(dir.size() + 1) + std::string(kTempInfix);
   DIR* d = opendir(dir.c_str());
   if (!d) return;
   while (struct dirent* e = readdir(d)) {
@@ -236,7 +241,7 @@ bool write_all(int fd, const std::string& data) {
 LONG replace_file(const std::string& target, const std::string& text, int* kept) {
   struct stat old;
   const mode_t mode = stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0600;
-  std::string tmp = target + ".XXXXXX";
+  std::string tmp = target + std::string(kTempInfix) + "XXXXXX";
   int fd = mkostemp(tmp.data(), O_CLOEXEC);
   if (fd < 0) return error_from_errno(errno);
   bool ok = fchmod(fd, mode) == 0 && write_all(fd, text) && fsync(fd) == 0 && rename(tmp.c_str(), target.c_str()) == 0;
