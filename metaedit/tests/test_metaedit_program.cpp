@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include <platform/gdiplus.h>
 
 #include "camera_files.h"
@@ -187,6 +189,21 @@ TEST_F(MetaeditProgram, ASaveThatFailsSaysSoAndLeavesTheFileAsItWas) {
     EXPECT_EQ(names_in(dir_.path("")), std::vector<std::string>{c.name});
     std::filesystem::remove(file);
   }
+}
+
+// A file the user may not write: the save-error box, the file unchanged.
+TEST_F(MetaeditProgram, AReadOnlyFileIsNotWrittenAndTheBoxSaysSo) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
+  const std::string file = dir_.path("foto.jpg");
+  write_tagged_jpeg(file, "Titul", "", "");
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+  const std::string before = program_test::text_of(file);
+  EXPECT_EQ(run("open-file " + file + "\nbutton 201\ntype 207 Autor\nbutton 203\ndump " + dir_.path("dump.txt") +
+                "\n"),
+            0);
+  EXPECT_NE(dump().find("text=\"Při ukládání došlo k chybě\""), std::string::npos);
+  EXPECT_EQ(program_test::text_of(file), before);
+  EXPECT_EQ(names_in(dir_.path("")), std::vector<std::string>{"foto.jpg"});
 }
 
 TEST_F(MetaeditProgram, AFileThatDoesNotDecodeLeavesNoImageAndSaveDoesNothing) {
