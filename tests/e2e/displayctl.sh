@@ -23,10 +23,24 @@ menu_shot() {
   e2e_screenshot "$1"
 }
 menu_shot menu >/dev/null
+# hidden_main_window WHEN: the program's hidden main window, which carries
+# the title, is never mapped (the menu and the dialog are its other windows).
+hidden_main_window() {
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$PID" --name '^Displayctl Demo$' 2>/dev/null); do
+    e2e_geometry "$id"
+    ((HEIGHT > 200)) && continue  # the display-mode dialog
+    ((X + WIDTH <= 0 && Y + HEIGHT <= 0)) && continue  # GDK's own off-screen helper window
+    # The menu, and the icon itself (embedded in the tray).
+    xprop -id "$id" _NET_WM_WINDOW_TYPE _XEMBED_INFO | grep -q '_POPUP_MENU\|_DROPDOWN_MENU\|_XEMBED_INFO(' && continue
+    e2e_fail "$1: the hidden main window is on the screen: ${WIDTH}x$HEIGHT at $X,$Y"
+  done
+}
+hidden_main_window "with the menu open"
 
 # "Režimy obrazovky", the fifth command.
 xdotool mousemove 80 129 click 1
-# The icon's tip carries the same title: the dialog is the big one.
+# The hidden main window carries the same title: the dialog is the big one.
 dialog_window() {
   local id
   for id in $(xdotool search --onlyvisible --name '^Displayctl Demo$' 2>/dev/null); do
@@ -37,6 +51,7 @@ dialog_window() {
 }
 for ((i = 0; i < 50; i++)); do DLG=$(dialog_window) && break; sleep 0.2; done
 [ -n "$DLG" ] || e2e_fail "no display-mode dialog"
+hidden_main_window "with the dialog open"
 sleep 1
 e2e_geometry "$DLG"
 shot=$(e2e_screenshot dialog)
@@ -48,6 +63,7 @@ e2e_click_control displayctl $ZAVRIT
 sleep 1
 dialog_window >/dev/null && e2e_fail "\"Zavřít\" left the dialog open"
 kill -0 "$PID" 2>/dev/null || e2e_fail "closing the dialog ended the program"
+hidden_main_window "after the dialog"
 
 # "Konec", the last command: the icon goes and the program ends.
 menu_shot menu_again >/dev/null

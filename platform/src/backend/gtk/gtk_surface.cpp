@@ -242,7 +242,11 @@ void Surface::set_fullscreen(bool on) {
     gtk_window_unfullscreen(GTK_WINDOW(window_));
 }
 
-void Surface::activate() { gtk_window_present(GTK_WINDOW(window_)); }
+void Surface::activate() {
+  // Presenting maps the window: one the program keeps hidden (a tray
+  // program's) stays hidden, as SetForegroundWindow leaves it.
+  if (gtk_widget_get_visible(window_)) gtk_window_present(GTK_WINDOW(window_));
+}
 
 void Surface::present(cairo_surface_t* client, const RECT& dirty) {
   if (!client || cairo_surface_get_type(client) != CAIRO_SURFACE_TYPE_IMAGE) return;
