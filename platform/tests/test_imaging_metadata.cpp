@@ -241,6 +241,21 @@ TEST_F(ImagingMetadata, CameraFileKeepsItsItemsThroughASave) {
   GdipDisposeImage(img(back));
 }
 
+// An item whose value does not fit its type cannot be written: the save
+// fails instead of leaving it out.
+TEST_F(ImagingMetadata, AnItemNoFileCanHoldFailsTheSave) {
+  GpBitmap* b = bitmap_with(4, 4, PixelFormat24bppRGB, gradient(4, 4, false));
+  uint8_t odd[3] = {1, 2, 3};
+  PropertyItem item{PropertyTagArtist, 3, PropertyTagTypeShort, odd};
+  ASSERT_EQ(GdipSetPropertyItem(img(b), &item), Ok);
+  for (const char16_t* mime : {u"image/jpeg", u"image/tiff"}) {
+    CLSID enc = encoder_for(mime);
+    EXPECT_EQ(GdipSaveImageToFile(img(b), path("odd").c_str(), &enc, nullptr), PropertyNotSupported);
+    EXPECT_FALSE(std::filesystem::exists(path8("odd")));
+  }
+  GdipDisposeImage(img(b));
+}
+
 TEST_F(ImagingMetadata, BadArgumentsAreRefused) {
   GpBitmap* b = bitmap_with(2, 2, PixelFormat24bppRGB, gradient(2, 2, false));
   PropertyItem bad{PropertyTagArtist, 4, PropertyTagTypeASCII, nullptr};
@@ -364,6 +379,21 @@ TEST_F(ImagingInPlace, ChangedTagsAreWrittenIntoTheFileAndNothingElseChanges) {
       EXPECT_EQ(program_test::run_command("identify " + out + " | wc -l"), "3\n");
     }
   }
+}
+
+// An item removed is removed from the file; the rest stays.
+TEST_F(ImagingInPlace, RemovedItemsLeaveTheFile) {
+  ASSERT_TRUE(program_test::write_camera_jpeg(path8("cam.jpg")));
+  GpBitmap* b = open("cam.jpg");
+  ASSERT_EQ(GdipRemovePropertyItem(img(b), PropertyTagThumbnailData), Ok);
+  ASSERT_EQ(GdipRemovePropertyItem(img(b), PropertyTagCopyright), Ok);
+  CLSID enc = encoder_for(u"image/jpeg");
+  ASSERT_EQ(GdipSaveImageToFile(img(b), path("out.jpg").c_str(), &enc, nullptr), Ok);
+  GdipDisposeImage(img(b));
+  EXPECT_EQ(tag("Copyright", "out.jpg"), "");
+  EXPECT_EQ(program_test::run_command("exiftool -s3 -ThumbnailImage " + path8("out.jpg")), "");
+  EXPECT_EQ(tag("Make", "out.jpg"), "Panasonic");
+  EXPECT_EQ(jpeg_scan(path8("out.jpg")), jpeg_scan(path8("cam.jpg")));
 }
 
 // An animated GIF holds no tags: unchanged it is copied byte for byte,

@@ -241,13 +241,16 @@ Status write(std::vector<uint8_t>& file, const MetadataEdit& edit) {
         continue;
       }
       if (p.id == PropertyTagThumbnailData) thumbnail = &p;
+      // A value that does not fit its type is no tag a file can hold.
+      const size_t unit = type_size(p.type);
+      if (!unit || p.value.size() % unit) return Gdiplus::PropertyNotSupported;
       std::string group;
       uint16_t tag = 0;
-      const size_t unit = type_size(p.type);
-      if (!unit || p.value.size() % unit || !exif_key(p.id, group, tag)) continue;
+      if (!exif_key(p.id, group, tag)) continue;  // the encoder's own, or derived from another
       Exiv2::ExifKey key(tag, group);
       Exiv2::Value::AutoPtr value = Exiv2::Value::create(Exiv2::TypeId(p.type));
-      if (!p.value.empty() && value->read(p.value.data(), long(p.value.size()), Exiv2::littleEndian) != 0) continue;
+      if (!p.value.empty() && value->read(p.value.data(), long(p.value.size()), Exiv2::littleEndian) != 0)
+        return Gdiplus::PropertyNotSupported;
       Exiv2::ExifData::iterator old = exif.findKey(key);
       if (old != exif.end()) exif.erase(old);
       exif.add(key, value.get());
@@ -257,6 +260,8 @@ Status write(std::vector<uint8_t>& file, const MetadataEdit& edit) {
       uint16_t tag = 0;
       if (id == PropertyTagICCProfile) {
         image->clearIccProfile();
+      } else if (id == PropertyTagThumbnailData) {
+        Exiv2::ExifThumb(exif).erase();
       } else if (exif_key(id, group, tag)) {
         Exiv2::ExifData::iterator old = exif.findKey(Exiv2::ExifKey(tag, group));
         if (old != exif.end()) exif.erase(old);
