@@ -15,10 +15,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   codecs::Bytes bytes(data, size);
 #if defined(FUZZ_TARGET_exif)
   std::vector<codecs::Property> items;
-  if (codecs::exif::read(bytes, items) == Gdiplus::Ok && !items.empty()) {
+  codecs::MetadataBlocks blocks;
+  if (codecs::exif::read(bytes, items, blocks) == Gdiplus::Ok && !items.empty()) {
     // Writing back what was read goes through the same parser and writer.
     std::vector<uint8_t> copy(data, data + size);
-    codecs::exif::write(copy, items);
+    codecs::MetadataEdit edit;
+    edit.set = items;
+    edit.blocks = &blocks;
+    codecs::exif::write(copy, edit);
   }
   return 0;
 #else
