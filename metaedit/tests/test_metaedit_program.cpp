@@ -121,6 +121,8 @@ TEST_F(MetaeditProgram, SavingChangesTheThreeTagsAndNothingElse) {
     const std::string file = dir_.path(c.name), before = dir_.path("puvodni");
     ASSERT_TRUE(c.make(file));
     std::filesystem::copy_file(file, before);
+    const auto mode = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+    std::filesystem::permissions(file, mode);  // a private file stays private
     ASSERT_EQ(run("open-file " + file + "\nbutton 201\ntype 204 Nový popis\ntype 207 Petra Malá\ntype 208 (c) Nová\n"
                   "button 203\ndump " + dir_.path("dump.txt") + "\n"),
               0);
@@ -140,6 +142,7 @@ TEST_F(MetaeditProgram, SavingChangesTheThreeTagsAndNothingElse) {
     if (std::string(c.type) == "JPEG") {
       EXPECT_EQ(program_test::jpeg_scan(file), program_test::jpeg_scan(before));
     }
+    EXPECT_EQ(std::filesystem::status(file).permissions(), mode);
     std::filesystem::remove(before);
     EXPECT_EQ(names_in(dir_.path("")), std::vector<std::string>{c.name});
     std::filesystem::remove(file);
