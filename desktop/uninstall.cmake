@@ -1,5 +1,6 @@
-# Removes what the last install put down, as its manifest lists it, and the
-# private folder once it is empty. Files the install did not write stay.
+# Removes what the last install put down, as its manifest lists it (under
+# DESTDIR when that is set, as for the install), and the private folder once
+# it is empty. Files the install did not write stay.
 #   cmake -DMANIFEST=BUILD/install_manifest.txt -P desktop/uninstall.cmake
 if(NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "no ${MANIFEST}: nothing was installed from this build")
@@ -7,6 +8,7 @@ endif()
 file(STRINGS "${MANIFEST}" files)
 set(folders)
 foreach(f IN LISTS files)
+  set(f "$ENV{DESTDIR}${f}")
   if(EXISTS "${f}" OR IS_SYMLINK "${f}")
     file(REMOVE "${f}")
     message(STATUS "Removed: ${f}")

@@ -128,6 +128,9 @@ diff -u "$work/files.txt" "$work/staged.txt" || fail "a DESTDIR install gives ot
 [ "$opt_before" = no ] && [ -e /opt/varneta ] && fail "DESTDIR was not honoured: /opt/varneta was written"
 grep -qx 'Exec=/opt/varneta/bin/varneta-viewer %f' "$work/stage/opt/varneta/share/applications/varneta-viewer.desktop" ||
   fail "the staged entry does not name the final prefix"
+DESTDIR="$work/stage" cmake -DMANIFEST="$build/install_manifest.txt" -P "$source_dir/desktop/uninstall.cmake" > /dev/null
+left=$(cd "$work/stage" && find . \( -type f -o -type l \))
+[ -z "$left" ] || fail "uninstall under DESTDIR left: $left"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failures"
