@@ -4,7 +4,12 @@
 #include <platform/user_constants.h>
 #include <platform/utf.h>
 
+#include <cstdio>
+
+#include <platform/user.h>
+
 #include "backend/gtk/gtk_backend_impl.h"
+#include "backend/gtk/gtk_x11.h"
 
 // GtkStatusIcon is the tray protocol's client in GTK 3; it is deprecated only
 // in favour of desktop-specific services that a plain X desktop lacks.
@@ -14,9 +19,18 @@ namespace platform::gtk {
 
 Tray::~Tray() {
   for (auto& [key, e] : entries_) {
+    if (!e->status) continue;
     g_signal_handlers_disconnect_by_data(e->status, e.get());
     g_object_unref(e->status);
   }
+}
+
+void Tray::report(std::pair<HWND, UINT> key, UINT mouse_message) {
+  auto it = entries_.find(key);
+  if (it == entries_.end()) return;
+  TrayIcon icon = it->second->icon;  // the handler may remove the icon
+  input::tray_event(icon, mouse_message);
+  backend_.input_arrived();
 }
 
 void Tray::show(Entry& e, int size) {
@@ -36,6 +50,22 @@ bool Tray::add(const TrayIcon& icon) {
   auto key = std::make_pair(icon.hwnd, icon.id);
   if (entries_.count(key)) return false;
   auto e = std::make_unique<Entry>(Entry{this, icon});
+  if (GDBusConnection* bus = SniItem::watcher_bus()) {
+    e->sni = SniItem::create(bus, icon, [this, key](UINT msg) { report(key, msg); });
+    if (e->sni) {
+      entries_[key] = std::move(e);
+      return true;
+    }
+  }
+  if (!x11::system_tray_present()) {
+    // Where the icon would never be seen, the program hears so at once.
+    static bool told = false;
+    if (!told)
+      std::fprintf(stderr, "platform: no notification area: no StatusNotifierItem host on the session bus "
+                           "and no system tray on display %s\n", g_getenv("DISPLAY") ? g_getenv("DISPLAY") : "");
+    told = true;
+    return false;
+  }
   e->status = gtk_status_icon_new();
   show(*e, 24);
   g_signal_connect(e->status, "button-press-event", G_CALLBACK(on_button), e.get());
@@ -50,6 +80,10 @@ bool Tray::modify(const TrayIcon& icon) {
   auto it = entries_.find({icon.hwnd, icon.id});
   if (it == entries_.end()) return false;
   it->second->icon = icon;
+  if (it->second->sni) {
+    it->second->sni->update(icon);
+    return true;
+  }
   show(*it->second, std::max(16, gtk_status_icon_get_size(it->second->status)));
   return true;
 }
@@ -58,6 +92,10 @@ bool Tray::remove(HWND hwnd, UINT id) {
   auto it = entries_.find({hwnd, id});
   if (it == entries_.end()) return false;
   Entry* e = it->second.get();
+  if (e->sni) {
+    entries_.erase(it);
+    return true;
+  }
   g_signal_handlers_disconnect_by_data(e->status, e);
   gtk_status_icon_set_visible(e->status, FALSE);
   g_object_unref(e->status);
@@ -94,10 +132,7 @@ gboolean Tray::on_button(GtkStatusIcon*, GdkEventButton* ev, gpointer data) {
     e->last_double = dbl;
     msg = dbl ? down + 2 : down;
   }
-  GtkBackend& backend = e->owner->backend_;
-  TrayIcon icon = e->icon;  // the handler may remove the icon
-  input::tray_event(icon, msg);
-  backend.input_arrived();
+  e->owner->report({e->icon.hwnd, e->icon.id}, msg);
   return TRUE;
 }
 

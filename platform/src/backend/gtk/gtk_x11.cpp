@@ -132,6 +132,13 @@ ModeResult set_mode(const Mode* mode, bool test_only) {
   return result;
 }
 
+bool system_tray_present() {
+  Display* x = x_display();
+  if (!x) return false;
+  const std::string name = "_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(x));
+  return XGetSelectionOwner(x, XInternAtom(x, name.c_str(), False)) != None;
+}
+
 bool saver_active(bool* active) {
   Display* x = x_display();
   if (!x) return false;

@@ -28,6 +28,9 @@ enum class ModeResult { ok, bad_mode, failed };
 // `mode` is null.
 ModeResult set_mode(const Mode* mode, bool test_only);
 
+// Whether a system tray (the XEmbed tray manager) runs on the screen.
+bool system_tray_present();
+
 bool saver_active(bool* active);
 bool set_saver_active(bool on);
 bool start_saver();
