@@ -32,11 +32,11 @@ suite_program(slideshow "Graphics;Viewer;Photography;" "[IMAGE...]" YES
   "Promítne vybrané obrázky jeden po druhém na celé obrazovce"
   "Presents the chosen pictures one after another full screen"
   "presents the IMAGE files full screen, one after another at the interval of its settings, once or repeatedly; Esc ends the show. Started without files it opens its settings dialog (interval, repetition, background colour).")
-suite_program(screensaver "Settings;DesktopSettings;" "[/s | /c | /p WINDOW]" NO
+suite_program(screensaver "Settings;DesktopSettings;" "[/s | /c | /p WINDOW | -root | -window-id WINDOW]" NO
   "Spořič obrazovky s fotografiemi" "Photo Screen Saver"
   "Nastavení spořiče obrazovky, který promítá fotografie ze složky"
   "Settings of the screen saver that presents the photographs of a folder"
-  "is a screen saver that presents the JPEG photographs of one folder. /s runs it full screen, /p WINDOW draws its preview into that window, /c or no argument opens its settings dialog (the folder, the interval).")
+  "is a screen saver that presents the JPEG photographs of one folder. /s runs it full screen, /p WINDOW draws its preview into that window, /c or no argument opens its settings dialog (the folder, the interval). As a display mode of the XScreenSaver daemon, -root draws the show into the window the daemon names in XSCREENSAVER_WINDOW, and -window-id WINDOW (decimal or 0x hexadecimal) into that window.")
 suite_program(metaview "Graphics;Viewer;Photography;" "[IMAGE]" YES
   "Prohlížeč údajů EXIF" "EXIF Viewer"
   "Zobrazí fotografii a pod ní seznam jejích údajů EXIF"
