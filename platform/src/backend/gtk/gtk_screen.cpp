@@ -1,10 +1,35 @@
 // Screen facts and system switches: the X server's where there is one, GDK's
 // monitor facts otherwise.
+#include <sys/wait.h>
+
 #include "backend/gtk/gtk_backend_impl.h"
 #include "backend/gtk/gtk_x11.h"
 
 namespace platform::gtk {
 namespace {
+
+const char* const kXdgActivate[] = {"xdg-screensaver", "activate", nullptr};
+const char* const kXssActivate[] = {"xscreensaver-command", "-activate", nullptr};
+
+// Runs a command found on the PATH, without its output; true when it ended
+// with exit code 0 within a few seconds (one that hangs is left to itself).
+bool run_briefly(const char* const* argv) {
+  GPid pid = 0;
+  if (!g_spawn_async(nullptr, const_cast<gchar**>(argv), nullptr,
+                     GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDOUT_TO_DEV_NULL |
+                                 G_SPAWN_STDERR_TO_DEV_NULL),
+                     nullptr, nullptr, &pid, nullptr))
+    return false;
+  int status = 0;
+  for (int waited_ms = 0; waited_ms < 5000; waited_ms += 10) {
+    pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (done < 0) return false;
+    g_usleep(10000);
+  }
+  g_spawn_close_pid(pid);
+  return false;
+}
 
 GdkMonitor* main_monitor() {
   GdkDisplay* d = gdk_display_get_default();
@@ -73,10 +98,17 @@ DisplayChange GtkBackend::change_display_mode(const DisplayMode* mode, bool, boo
 
 bool GtkBackend::screen_saver_active() {
   bool on = false;
-  return x11::saver_active(&on) && on;
+  return x11::xscreensaver_running() || (x11::saver_active(&on) && on);
 }
 bool GtkBackend::set_screen_saver_active(bool on) { return x11::set_saver_active(on); }
-bool GtkBackend::start_screen_saver() { return x11::start_saver(); }
+bool GtkBackend::start_screen_saver() {
+  // The desktop's own screen saver first: xdg-screensaver knows the desktops
+  // (and a running XScreenSaver daemon); the daemon's own command where that
+  // script is missing; the X server's built-in saver last.
+  for (const char* const* command : {kXdgActivate, kXssActivate})
+    if (run_briefly(command)) return true;
+  return x11::start_saver();
+}
 
 bool GtkBackend::monitor_power_off_active() {
   bool on = false;

@@ -49,7 +49,9 @@ void Tray::show(Entry& e, int size) {
 bool Tray::add(const TrayIcon& icon) {
   auto key = std::make_pair(icon.hwnd, icon.id);
   if (entries_.count(key)) return false;
-  auto e = std::make_unique<Entry>(Entry{this, icon});
+  auto e = std::make_unique<Entry>();
+  e->owner = this;
+  e->icon = icon;
   if (GDBusConnection* bus = SniItem::watcher_bus()) {
     e->sni = SniItem::create(bus, icon, [this, key](UINT msg) { report(key, msg); });
     if (e->sni) {

@@ -293,6 +293,23 @@ unsigned long find_marked(const std::function<bool(const std::string&, const std
   return find_in(x, DefaultRootWindow(x), 3, match);
 }
 
+bool xscreensaver_running() {
+  Display* x = x_display();
+  if (!x) return false;
+  // The daemon marks a window of its own among the root's children.
+  Atom version = XInternAtom(x, "_SCREENSAVER_VERSION", False);
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int n = 0;
+  if (!XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &n) || !children) return false;
+  bool found = false;
+  for (unsigned int i = 0; i < n && !found; ++i) {
+    std::string text;
+    found = property(x, children[i], version, XA_STRING, &text);
+  }
+  XFree(children);
+  return found;
+}
+
 bool foreign_size(unsigned long id, int* width, int* height) {
   Display* x = x_display();
   if (!x || !id) return false;

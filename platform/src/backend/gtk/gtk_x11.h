@@ -31,6 +31,10 @@ ModeResult set_mode(const Mode* mode, bool test_only);
 // Whether a system tray (the XEmbed tray manager) runs on the screen.
 bool system_tray_present();
 
+// Whether an XScreenSaver daemon runs on the screen (it keeps the server's
+// own saver switched off and does the blanking itself).
+bool xscreensaver_running();
+
 bool saver_active(bool* active);
 bool set_saver_active(bool on);
 bool start_saver();
