@@ -11,7 +11,12 @@ fi
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 seconds=${FUZZ_SECONDS:-4}
 cmake -S platform/fuzz -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$build" --parallel "$(nproc)" >/dev/null
+# Quiet when it builds; the compiler's messages when it does not.
+if ! cmake --build "$build" --parallel "$(nproc)" >"$build/build.log" 2>&1; then
+  echo "fuzz-smoke: the fuzz targets do not build; see $build/build.log"
+  grep -E -A5 'error|FAILED' "$build/build.log" | head -n 60
+  exit 1
+fi
 bash platform/fuzz/make_seeds.sh "$build/seeds" >/dev/null 2>&1
 for t in bmp jpeg png gif tiff ico exif; do
   mkdir -p "$build/corpus/$t"
