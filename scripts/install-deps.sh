@@ -14,7 +14,7 @@ packages+=(
   libx11-dev libxext-dev libxrandr-dev libxss-dev
   fonts-dejavu-extra fonts-liberation2 fonts-comic-neue
   xvfb xauth xdotool x11-utils imagemagick
-  openbox libxfixes-dev xscreensaver dbus
+  openbox libxfixes-dev xscreensaver dbus xserver-xorg-core xserver-xorg-video-dummy
   libimage-exiftool-perl libjpeg-turbo-progs locales-all
   clang libclang-rt-14-dev
   desktop-file-utils xdg-utils libglib2.0-bin

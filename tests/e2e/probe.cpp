@@ -11,8 +11,9 @@
 // callback messages are printed as "tray ID MOUSE-MESSAGE" (the right button
 // opens the pop-up menu at the pointer); H hides the
 // cursor (ShowCursor(FALSE)), the next H shows it again; S switches the
-// screen saver over and prints "saver BEFORE AFTER set RESULT". Its minimum tracking size is
-// 300 x 200.
+// screen saver over and prints "saver BEFORE AFTER set RESULT"; D prints the
+// current display mode and the listed ones, W switches to the first 800 x
+// 600 mode, R back to the session's. Its minimum tracking size is 300 x 200.
 #include <string>
 
 #include <platform/gdi.h>
@@ -59,6 +60,20 @@ void on_drop(HDROP drop) {
   DragFinish(drop);
 }
 
+std::string mode_text(const DEVMODEW& m) {
+  return num(m.dmPelsWidth) + "x" + num(m.dmPelsHeight) + "x" + num(m.dmBitsPerPel) + "@" +
+         num(m.dmDisplayFrequency);
+}
+
+// "current WxHxBITS@HZ", then "mode ..." for each listed mode and "modes end".
+void print_modes() {
+  DEVMODEW m{};
+  m.dmSize = sizeof m;
+  if (EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &m)) say("current " + mode_text(m));
+  for (DWORD i = 0; EnumDisplaySettingsW(nullptr, i, &m); ++i) say("mode " + mode_text(m));
+  say("modes end");
+}
+
 LRESULT CALLBACK proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_PAINT:
@@ -81,6 +96,18 @@ LRESULT CALLBACK proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         tip.copy(d.szTip, tip.size());
         say("tray added " + num(Shell_NotifyIconW(NIM_ADD, &d)));
       }
+      if (msg == WM_KEYDOWN && wp == 'D') print_modes();
+      if (msg == WM_KEYDOWN && wp == 'W') {
+        // The first listed mode of 800 x 600, whatever its rate.
+        DEVMODEW m{};
+        m.dmSize = sizeof m;
+        for (DWORD i = 0; EnumDisplaySettingsW(nullptr, i, &m); ++i)
+          if (m.dmPelsWidth == 800 && m.dmPelsHeight == 600) {
+            say("switch " + num(ChangeDisplaySettingsW(&m, 0)));
+            break;
+          }
+      }
+      if (msg == WM_KEYDOWN && wp == 'R') say("reset " + num(ChangeDisplaySettingsW(nullptr, 0)));
       if (msg == WM_KEYDOWN && wp == 'H') {
         say("showcursor " + num(ShowCursor(hidden)));
         hidden = !hidden;

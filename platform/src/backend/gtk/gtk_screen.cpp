@@ -63,10 +63,12 @@ int GtkBackend::bits_per_pixel() {
 }
 
 int GtkBackend::refresh_rate() {
-  if (int hz = x11::refresh_rate()) return hz;
+  // 0 where the server reports no rate (a virtual screen): the default rate,
+  // as a display driver that cannot tell says it.
+  if (x11::screen_size(nullptr, nullptr)) return x11::refresh_rate();
   if (GdkMonitor* m = main_monitor())
     if (int mhz = gdk_monitor_get_refresh_rate(m); mhz > 0) return (mhz + 500) / 1000;
-  return 60;
+  return 0;
 }
 
 DisplayMode GtkBackend::current_display_mode() {
@@ -78,7 +80,7 @@ std::vector<DisplayMode> GtkBackend::display_modes() {
   std::vector<DisplayMode> out;
   int bpp = bits_per_pixel();
   for (const x11::Mode& m : x11::modes())
-    out.push_back({m.width, m.height, bpp, m.refresh_hz > 0 ? m.refresh_hz : refresh_rate()});
+    out.push_back({m.width, m.height, bpp, m.refresh_hz > 1 ? m.refresh_hz : 0});
   if (out.empty()) out.push_back(current_display_mode());
   return out;
 }

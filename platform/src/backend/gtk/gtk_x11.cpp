@@ -40,8 +40,8 @@ int saved_saver_timeout = 600;
 bool screen_size(int* width, int* height) {
   Display* x = x_display();
   if (!x) return false;
-  *width = DisplayWidth(x, DefaultScreen(x));
-  *height = DisplayHeight(x, DefaultScreen(x));
+  if (width) *width = DisplayWidth(x, DefaultScreen(x));
+  if (height) *height = DisplayHeight(x, DefaultScreen(x));
   return true;
 }
 

@@ -10,6 +10,7 @@
 
 namespace platform::gtk::x11 {
 
+// False on a display that is not X11; either pointer may be null.
 bool screen_size(int* width, int* height);
 // Bits per pixel of the default depth's pixmaps (24-bit colour is stored in
 // 32 bits); 0 when unknown.
