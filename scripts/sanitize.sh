@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the unit and program tests once more with AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs them: a bad memory access, undefined
-# behaviour or a leak fails the test that met it. The end-to-end tests stay
-# on the normal build. SANITIZE_BUILD_DIR (default build-sanitize).
+# behaviour or a leak fails the test that met it. The end-to-end and install
+# tests stay on the normal build. SANITIZE_BUILD_DIR (default build-sanitize).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${SANITIZE_BUILD_DIR:-build-sanitize}
@@ -23,4 +23,6 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLATFORM_SANITIZE=ON "${compilers[@]}" >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 cd "$build"
-ctest --label-exclude e2e --output-on-failure --parallel "$(nproc)" --timeout 600
+# The install tree, the package and the run script are checked on the normal
+# build: they hold no code of their own.
+ctest --label-exclude e2e --exclude-regex '^install_' --output-on-failure --parallel "$(nproc)" --timeout 600
