@@ -12,9 +12,10 @@ constexpr UINT kIdIkony = 1;
 // saver or the dark monitor is not woken at once.
 constexpr DWORD kProdleva = 400;
 
-bool PrepinacZapnut(UINT dotaz) {
+bool PrepinacZapnut(UINT dotaz, bool* dostupny = nullptr) {
   BOOL zapnut = FALSE;
-  SystemParametersInfoW(dotaz, 0, &zapnut, 0);
+  BOOL precteno = SystemParametersInfoW(dotaz, 0, &zapnut, 0);
+  if (dostupny) *dostupny = precteno != FALSE;
   return zapnut != FALSE;
 }
 
@@ -24,7 +25,7 @@ void PrepniPrepinac(UINT dotaz, UINT nastaveni) {
 }
 }  // namespace
 
-void OznacMenu(HMENU menu, bool sporicPovolen, bool uspornyPovolen) {
+void OznacMenu(HMENU menu, bool sporicPovolen, bool uspornyPovolen, bool uspornyDostupny) {
   if (sporicPovolen)
     CheckMenuItem(menu, ID_POVOLIT_SPORIC, MF_BYCOMMAND | MF_CHECKED);
   else
@@ -33,6 +34,7 @@ void OznacMenu(HMENU menu, bool sporicPovolen, bool uspornyPovolen) {
     CheckMenuItem(menu, ID_POVOLIT_USPORNY, MF_BYCOMMAND | MF_CHECKED);
   else
     EnableMenuItem(menu, ID_USPORNY_REZIM, MF_BYCOMMAND | MF_DISABLED | MF_GRAYED);
+  if (!uspornyDostupny) EnableMenuItem(menu, ID_POVOLIT_USPORNY, MF_BYCOMMAND | MF_DISABLED | MF_GRAYED);
 }
 
 CWndClassInfo& Aplikace::GetWndClassInfo() {
@@ -125,7 +127,9 @@ LRESULT Aplikace::OnIkona(UINT, WPARAM wparam, LPARAM lparam, BOOL&) {
     PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
     return 0;
   }
-  OznacMenu(menu, PrepinacZapnut(SPI_GETSCREENSAVEACTIVE), PrepinacZapnut(SPI_GETPOWEROFFACTIVE));
+  bool uspornyDostupny = true;
+  const bool usporny = PrepinacZapnut(SPI_GETPOWEROFFACTIVE, &uspornyDostupny);
+  OznacMenu(menu, PrepinacZapnut(SPI_GETSCREENSAVEACTIVE), usporny, uspornyDostupny);
   // The menu closes when the user clicks elsewhere only if our window is in front.
   SetForegroundWindow(m_hWnd);
   bool zobrazeno = TrackPopupMenu(GetSubMenu(menu, 0), TPM_RIGHTBUTTON, kurzor.x, kurzor.y, 0, m_hWnd, nullptr);

@@ -14,8 +14,9 @@ class DlgHlavni;
 #define WM_IKONA (WM_APP + 1)
 
 // Checks or greys the screen items of the pop-up menu for the system's
-// current switches.
-void OznacMenu(HMENU menu, bool sporicPovolen, bool uspornyPovolen);
+// current switches; both power-saving items are grey where the display has
+// no power management (`uspornyDostupny` false).
+void OznacMenu(HMENU menu, bool sporicPovolen, bool uspornyPovolen, bool uspornyDostupny = true);
 
 class Aplikace : public CAtlExeModuleT<Aplikace>,
                  public CWindowImpl<Aplikace>,

@@ -65,6 +65,14 @@ TEST(DisplayctlMenu, SwitchesCheckOrGreyTheirItems) {
       for (UINT id : {ID_KONEC, ID_REZIMY}) EXPECT_EQ(state(id) & (MF_CHECKED | MF_GRAYED), 0u) << id;
       DestroyMenu(menu);
     }
+  // A display without power management: both of its items are grey.
+  HMENU menu = LoadMenuW(nullptr, MAKEINTRESOURCEW(IDR_MENU));
+  ASSERT_NE(menu, nullptr);
+  OznacMenu(menu, true, false, false);
+  for (UINT id : {ID_USPORNY_REZIM, ID_POVOLIT_USPORNY})
+    EXPECT_NE(GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED, 0u) << id;
+  EXPECT_EQ(GetMenuState(menu, ID_SPUSTIT_SPORIC, MF_BYCOMMAND) & MF_GRAYED, 0u);
+  DestroyMenu(menu);
 }
 
 }  // namespace

@@ -22,7 +22,13 @@ menu_shot() {
   sleep 0.8
   e2e_screenshot "$1"
 }
-menu_shot menu >/dev/null
+shot=$(menu_shot menu)
+# Xvfb has no power management (DPMS): "Povolit úsporný režim monitoru" is
+# grey, without a pixel of the menu's normal text colour.
+dark=$(e2e_count_colour "$shot" 40 97 240 14 46 52 54)
+[ "$dark" = 0 ] || e2e_fail "the power-saving switch is not grey on a display without DPMS ($dark text pixels)"
+normal=$(e2e_count_colour "$shot" 40 123 240 14 46 52 54)
+((normal > 20)) || e2e_fail "\"Režimy obrazovky\" is not in the menu's normal text colour ($normal pixels)"
 # hidden_main_window WHEN: the program's hidden main window, which carries
 # the title, is never mapped (the menu and the dialog are its other windows).
 hidden_main_window() {

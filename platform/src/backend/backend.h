@@ -208,6 +208,9 @@ class Backend {
   virtual bool screen_saver_active() { return false; }
   virtual bool set_screen_saver_active(bool) { return false; }
   virtual bool start_screen_saver() { return false; }
+  // Whether the display can switch the monitor's power at all (on X, the
+  // DPMS extension); without it the power switches below fail.
+  virtual bool has_monitor_power() { return false; }
   virtual bool monitor_power_off_active() { return false; }
   virtual bool set_monitor_power_off_active(bool) { return false; }
   // -1 on, 1 low power, 2 off (SC_MONITORPOWER values).

@@ -453,7 +453,13 @@ BOOL SystemParametersInfoW(UINT action, UINT uparam, PVOID pv, UINT) {
       return TRUE;
     case SPI_GETSCREENSAVEACTIVE: return put_bool(b.screen_saver_active());
     case SPI_SETSCREENSAVEACTIVE: return b.set_screen_saver_active(uparam != 0) ? TRUE : FALSE;
-    case SPI_GETPOWEROFFACTIVE: return put_bool(b.monitor_power_off_active());
+    case SPI_GETPOWEROFFACTIVE:
+      // A display without power management has no such switch to report.
+      if (!b.has_monitor_power()) {
+        SetLastError(ERROR_GEN_FAILURE);
+        return FALSE;
+      }
+      return put_bool(b.monitor_power_off_active());
     case SPI_SETPOWEROFFACTIVE: return b.set_monitor_power_off_active(uparam != 0) ? TRUE : FALSE;
     case SPI_GETSCREENSAVERRUNNING: return put_bool(false);
     case SPI_GETSCREENSAVETIMEOUT:

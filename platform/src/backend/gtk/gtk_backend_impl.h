@@ -74,6 +74,7 @@ class GtkBackend : public Backend {
   bool screen_saver_active() override;
   bool set_screen_saver_active(bool) override;
   bool start_screen_saver() override;
+  bool has_monitor_power() override;
   bool monitor_power_off_active() override;
   bool set_monitor_power_off_active(bool) override;
   bool set_monitor_power(int) override;

@@ -112,6 +112,11 @@ bool GtkBackend::start_screen_saver() {
   return x11::start_saver();
 }
 
+bool GtkBackend::has_monitor_power() {
+  bool on = false;
+  return x11::power_saving_enabled(&on);
+}
+
 bool GtkBackend::monitor_power_off_active() {
   bool on = false;
   return x11::power_saving_enabled(&on) && on;

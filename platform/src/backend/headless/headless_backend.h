@@ -100,6 +100,7 @@ class HeadlessBackend : public Backend {
   bool screen_saver_active() override { return screen_saver_active_; }
   bool set_screen_saver_active(bool v) override;
   bool start_screen_saver() override;
+  bool has_monitor_power() override { return true; }
   bool monitor_power_off_active() override { return power_off_active_; }
   bool set_monitor_power_off_active(bool v) override;
   bool set_monitor_power(int state) override;
