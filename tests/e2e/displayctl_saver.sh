@@ -9,12 +9,17 @@ e2e_expect tray "tray ready"
 e2e_start displayctl "$E2E_BIN/displayctl/displayctl"
 PID=$E2E_PID
 e2e_expect tray "icon 0 0 24 24"
-sleep 0.5
+# Once the icon is drawn in the tray's dark grey cell, it takes clicks.
+cell_drawn() { ! e2e_count_is "$1" 0 0 24 24 64 64 64 $((24 * 24)); }
+shot=$(e2e_shot_until icon cell_drawn)
+cell_drawn "$shot" || e2e_fail "no icon drawn in the tray"
 
 # start_saver: a right click on the icon, then the menu's first command.
 start_saver() {
   xdotool mousemove 12 12 click 3
-  e2e_shot_until menu e2e_count_over 12 12 200 150 255 255 255 1000 >/dev/null
+  local shot
+  shot=$(e2e_shot_until menu e2e_count_over 12 12 200 150 255 255 255 1000)
+  e2e_count_over "$shot" 12 12 200 150 255 255 255 1000 || e2e_fail "no menu at the icon"
   xdotool mousemove 80 28 click 1
 }
 
