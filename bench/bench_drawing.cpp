@@ -134,6 +134,7 @@ int main(int argc, char** argv) {
                         {InterpolationModeNearestNeighbor, "NearestNeighbor"},
                         {InterpolationModeHighQualityBilinear, "HighQualityBilinear"},
                         {InterpolationModeHighQualityBicubic, "HighQualityBicubic"}};
+  double default_ms = -1;
   for (const Mode& m : modes) {
     std::vector<double> times;
     double first_ms = 0;
@@ -156,7 +157,9 @@ int main(int argc, char** argv) {
     }
     std::printf("  %-24s median %7.1f ms   best %7.1f ms   first %7.1f ms\n", m.name, median(times),
                 *std::min_element(times.begin(), times.end()), first_ms);
+    if (m.mode == InterpolationModeDefault) default_ms = median(times);
   }
+  bench::aim("default draw into 1620 x 1080 (one frame's budget)", default_ms, 50, " ms");
   compare_with_full_pixels(dc, W, image, dx, dy, dw, dh, int(w), int(h));
   SelectObject(dc, old);
   DeleteObject(target);

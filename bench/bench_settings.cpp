@@ -96,5 +96,6 @@ int main(int argc, char** argv) {
   printf("open the dialog, store not read yet: %8.2f ms (median of %d)\n", bench::median(cold), bench::kRuns);
   printf("open the dialog, store read before:  %8.2f ms\n", warm);
   printf("OK, three values written:            %8.2f ms\n", save);
+  bench::aim("open the dialog, store not read yet", bench::median(cold), 100, " ms");
   return 0;
 }

@@ -1,15 +1,16 @@
 // One slideshow tick with a 24-megapixel JPEG (decode, then the paint of the
 // whole 1920 x 1080 screen it asks for) against djpeg decoding the same file,
-// in one run.
+// wall and CPU time, interleaved, in one run.
 //
 //   bench_slideshow [CORPUS_DIR]     (default: $CORPUS_DIR or /tmp/corpus)
 //
-// CORPUS_DIR is made by make_corpus.sh and must hold big.jpg (6000 x 4000).
+// CORPUS_DIR is made by scripts/bench.sh and must hold big.jpg (6000 x 4000).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <platform/gdi.h>
 #include <platform/gdiplus.h>
@@ -22,8 +23,6 @@
 #include "bench_support.h"
 
 using bench::kRuns;
-using bench::median_ms;
-using bench::run;
 
 namespace {
 
@@ -60,20 +59,36 @@ int main(int argc, char** argv) {
   background = CreateSolidBrush(GetSysColor(COLOR_BACKGROUND));
   const std::u16string path = platform::to_utf16(big.string());
 
-  // The tick: release, decode, paint before returning.
-  double tick = median_ms([&] {
+  // In turn, kRuns rounds: the tick (release, decode, paint before
+  // returning); the decode alone; the first paint after a decode, alone (the
+  // paint of a new image, which is what a tick pays); djpeg as a process.
+  std::vector<double> tick, tick_cpu, decode, paint, djpeg, djpeg_cpu;
+  const std::string djpeg_command = "djpeg -outfile /dev/null '" + big.string() + "'";
+  for (int i = 0; i < kRuns; ++i) {
+    double cpu = bench::own_cpu_ms();
+    auto start = bench::Clock::now();
     slideshow::show_slide(hwnd, current, path.c_str());
-    return current && current->GetWidth() == 6000;
-  });
-  double decode = median_ms([&] {
+    tick.push_back(bench::ms_since(start));
+    tick_cpu.push_back(bench::own_cpu_ms() - cpu);
+    if (!current || current->GetWidth() != 6000) return 1;
+
     current.reset();
+    start = bench::Clock::now();
     current.reset(Gdiplus::Bitmap::FromFile(path.c_str()));
-    return current->GetWidth() == 6000;
-  });
-  double paint = median_ms([&] {
-    return RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW) != FALSE;
-  });
-  double djpeg = median_ms([&] { return run("djpeg -outfile /dev/null '" + big.string() + "'"); });
+    decode.push_back(bench::ms_since(start));
+    if (!current || current->GetWidth() != 6000) return 1;
+    start = bench::Clock::now();
+    if (!RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW)) return 1;
+    paint.push_back(bench::ms_since(start));
+
+    bench::Process p = bench::measure(djpeg_command);
+    if (!p.ok) return 1;
+    djpeg.push_back(p.wall_ms);
+    djpeg_cpu.push_back(p.cpu_ms);
+  }
+  // A repaint of an image already painted once, for comparison.
+  double repaint = bench::median_ms(
+      [&] { return RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW) != FALSE; });
   RECT client;
   GetClientRect(hwnd, &client);
 
@@ -82,12 +97,16 @@ int main(int argc, char** argv) {
   DeleteObject(background);
   Gdiplus::GdiplusShutdown(token);
 
-  std::printf("big.jpg 6000 x 4000 on a %ld x %ld screen, medians of %d runs\n", long(client.right),
+  using bench::median;
+  std::printf("big.jpg 6000 x 4000 on a %ld x %ld screen, medians of %d interleaved runs\n", long(client.right),
               long(client.bottom), kRuns);
-  std::printf("%-40s %8.1f ms\n", "tick (decode + full-screen paint)", tick);
-  std::printf("%-40s %8.1f ms\n", "  decode alone", decode);
-  std::printf("%-40s %8.1f ms\n", "  paint alone", paint);
-  std::printf("%-40s %8.1f ms\n", "djpeg big.jpg (process)", djpeg);
-  std::printf("%-40s %8.3f (aim: 1.3 or less)\n", "ratio tick / djpeg", tick / djpeg);
+  std::printf("  %-40s %8.1f ms, CPU %8.1f ms\n", "tick (decode + full-screen paint)", median(tick), median(tick_cpu));
+  std::printf("  %-40s %8.1f ms\n", "  decode alone", median(decode));
+  std::printf("  %-40s %8.1f ms\n", "  first paint after a decode alone", median(paint));
+  std::printf("  %-40s %8.1f ms\n", "  repaint of the same image", repaint);
+  std::printf("  %-40s %8.1f ms, CPU %8.1f ms\n", "djpeg big.jpg (process)", median(djpeg), median(djpeg_cpu));
+  bool all = bench::aim("slideshow tick / djpeg, wall", median(tick) / median(djpeg), 1.1);
+  all &= bench::aim("slideshow tick / djpeg, CPU", median(tick_cpu) / median(djpeg_cpu), 1.2);
+  std::printf(all ? "all aims hold\n" : "some aims missed\n");
   return 0;
 }
