@@ -2,7 +2,8 @@
 # refresh rate, the rate is 0 (the default), never an invented 60 Hz. On an
 # Xorg server with the dummy video driver and several modes, the modes are
 # listed with their rates, and a switch to 800 x 600 and back changes the
-# screen.
+# screen, by the layer's calls and through the display-control program's
+# dialog.
 source "$PROJECT_SOURCE_DIR/scripts/e2e-lib.sh"
 probe="$E2E_BIN/tests/e2e/e2e_probe"
 
@@ -99,4 +100,50 @@ e2e_expect dummy "reset 0"
 screen_is 1024x768
 e2e_key d
 e2e_expect dummy "current 1024x768x32@60"
+xdotool windowfocus --sync "$id" key alt+F4
+e2e_wait_exit "$E2E_PID" 5
+
+# The same switch and back through the display-control program's dialog:
+# its list holds the modes in the order the probe printed them.
+at=$(grep -n '^mode ' "$E2E_ARTIFACTS/dummy.stdout" | grep -m1 'mode 800x600x' | cut -d: -f1)
+first=$(grep -n '^mode ' "$E2E_ARTIFACTS/dummy.stdout" | head -n1 | cut -d: -f1)
+row=$((at - first))
+e2e_start tray "$E2E_BIN/tests/e2e/tray_host"
+e2e_expect tray "tray ready"
+e2e_start displayctl "$E2E_BIN/displayctl/displayctl"
+e2e_expect tray "icon 0 0 24 24"
+cell_drawn() { ! e2e_count_is "$1" 0 0 24 24 64 64 64 $((24 * 24)); }
+shot=$(e2e_shot_until icon cell_drawn)
+cell_drawn "$shot" || e2e_fail "no icon drawn in the tray"
+xdotool mousemove 12 12 click 3
+shot=$(e2e_shot_until menu e2e_count_over 12 12 200 150 255 255 255 1000)
+e2e_count_over "$shot" 12 12 200 150 255 255 255 1000 || e2e_fail "no menu at the icon"
+# "Režimy obrazovky", the fifth command.
+xdotool mousemove 80 129 click 1
+for ((i = 0; i < 50; i++)); do
+  dlg=$(xdotool search --onlyvisible --name '^Displayctl Demo$' 2>/dev/null | while read -r w; do
+    e2e_geometry "$w"
+    ((HEIGHT > 200)) && echo "$w"
+  done | head -n1)
+  [ -n "$dlg" ] && break
+  sleep 0.1
+done
+[ -n "$dlg" ] || e2e_fail "no display-mode dialog"
+e2e_geometry "$dlg"
+shot=$(e2e_shot_until dialog e2e_count_over "$X" "$Y" "$WIDTH" "$HEIGHT" 255 255 255 1000)
+# choose ROW: a click on the list's first row, then Down to ROW, then
+# "Přepnout na vybraný".
+choose() {
+  e2e_control displayctl 202
+  xdotool mousemove $((X + CL + 30)) $((Y + CT + 8)) click 1
+  for ((k = 0; k < $1; k++)); do xdotool key Down; done
+  e2e_click_control displayctl 203
+}
+choose "$row"
+for ((i = 0; i < 50; i++)); do xdpyinfo | grep -q "dimensions: *800x600 pixels" && break; sleep 0.1; done
+screen_is 800x600
+choose 0
+for ((i = 0; i < 50; i++)); do xdpyinfo | grep -q "dimensions: *1024x768 pixels" && break; sleep 0.1; done
+screen_is 1024x768
+e2e_no_gtk_warnings displayctl
 e2e_pass
