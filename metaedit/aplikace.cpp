@@ -92,6 +92,9 @@ LRESULT Aplikace::OnUlozit(WORD, WORD, HWND, BOOL&) {
     if (delka <= 0) continue;  // an empty field leaves the tag as it is
     std::vector<WCHAR> text(static_cast<size_t>(delka) + 1);
     GetWindowTextW(pole, text.data(), delka + 1);
+    // Text as it was read stays as the file holds it: written again by the
+    // code page, UTF-8 text of other tools would lose what the page lacks.
+    if (metaedit::read_text_tag(m_obrazek->native(), t.tag) == text.data()) continue;
     metaedit::TextItem item(t.tag, text.data());
     m_obrazek->SetPropertyItem(item.item());
   }

@@ -21,7 +21,7 @@ std::u16string read_text_tag(GpImage* image, PROPID tag) {
   auto* item = reinterpret_cast<PropertyItem*>(buffer.data());
   if (GdipGetPropertyItem(image, tag, size, item) != Gdiplus::Ok) return {};
   if (item->type != PropertyTagTypeASCII || !item->value) return {};
-  return metaview::decode_8bit_text(static_cast<const uint8_t*>(item->value), item->length);
+  return metaview::decode_tag_text(static_cast<const uint8_t*>(item->value), item->length);
 }
 
 TextItem::TextItem(PROPID tag, std::u16string_view text) {

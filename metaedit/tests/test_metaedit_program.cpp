@@ -78,6 +78,23 @@ TEST_F(MetaeditProgram, EmptiedFieldKeepsTheTagAndForeignCharactersBecomeTheDefa
   EXPECT_EQ(tag_of(file, "Copyright"), "Já");
 }
 
+TEST_F(MetaeditProgram, UTF8TagsShowAsTheyAreAndStayWhenTheirFieldIsNotChanged) {
+  // As phones and Linux tools write them.
+  const std::string file = dir_.path("foto.jpg");
+  write_tagged_jpeg(file, "", "", "");
+  exiftool("-q -overwrite_original -charset exif=utf8 '-EXIF:Artist=Пётр Žluťoučký' "
+           "'-EXIF:ImageDescription=Kokořín' '" + file + "'");
+  EXPECT_EQ(run("open-file " + file + "\nbutton 201\ndump " + dir_.path("dump.txt") +
+                "\ntype 208 Jiná\nbutton 203\n"),
+            0);
+  EXPECT_EQ(field(207), "Пётр Žluťoučký");
+  EXPECT_EQ(field(204), "Kokořín");
+  // Untouched, the UTF-8 tags keep their bytes; the typed one follows the code page.
+  EXPECT_EQ(exiftool("-s3 -charset exif=utf8 -EXIF:Artist '" + file + "'"), "Пётр Žluťoučký\n");
+  EXPECT_EQ(exiftool("-s3 -charset exif=utf8 -EXIF:ImageDescription '" + file + "'"), "Kokořín\n");
+  EXPECT_EQ(tag_of(file, "Copyright"), "Jiná");
+}
+
 TEST_F(MetaeditProgram, EnterEndsWithoutSavingAndCloseEmptiesTheFields) {
   const std::string file = dir_.path("foto.jpg");
   write_tagged_jpeg(file, "Titul", "Autor", "Práva");

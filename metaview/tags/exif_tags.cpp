@@ -140,7 +140,7 @@ bool value_text(Kind kind, const Bytes& b, CString& out) {
   int32_t n, d;
   switch (kind) {
     case Kind::Text:
-      out = CString(decode_8bit_text(b.data, b.size));
+      out = CString(decode_tag_text(b.data, b.size));
       return true;
     case Kind::Long:
       if (!read_u32(b, 0, l)) return false;

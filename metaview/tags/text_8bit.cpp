@@ -24,7 +24,57 @@ constexpr char16_t kHigh[128] = {
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,  // F8
 };
 
+// The UTF-8 sequence starting at s[i] (i < n): its code point and length, or
+// length 0 when the bytes are not well-formed UTF-8 (overlong forms,
+// surrogates and values past U+10FFFF are not).
+size_t utf8_sequence(const uint8_t* s, size_t i, size_t n, char32_t* cp) {
+  const uint8_t b = s[i];
+  size_t len;
+  char32_t min;
+  if (b < 0x80) {
+    *cp = b;
+    return 1;
+  } else if ((b & 0xE0) == 0xC0) {
+    len = 2, min = 0x80, *cp = b & 0x1F;
+  } else if ((b & 0xF0) == 0xE0) {
+    len = 3, min = 0x800, *cp = b & 0x0F;
+  } else if ((b & 0xF8) == 0xF0) {
+    len = 4, min = 0x10000, *cp = b & 0x07;
+  } else {
+    return 0;
+  }
+  if (n - i < len) return 0;
+  for (size_t k = 1; k < len; ++k) {
+    if ((s[i + k] & 0xC0) != 0x80) return 0;
+    *cp = (*cp << 6) | (s[i + k] & 0x3F);
+  }
+  if (*cp < min || *cp > 0x10FFFF || (*cp >= 0xD800 && *cp <= 0xDFFF)) return 0;
+  return len;
+}
+
 }  // namespace
+
+std::u16string decode_tag_text(const uint8_t* bytes, size_t length) {
+  if (!bytes) return {};
+  size_t n = 0;
+  while (n < length && bytes[n] != 0) ++n;
+  std::u16string out;
+  bool wide = false;
+  for (size_t i = 0; i < n;) {
+    char32_t cp;
+    const size_t len = utf8_sequence(bytes, i, n, &cp);
+    if (len == 0) return decode_8bit_text(bytes, n);
+    wide = wide || len > 1;
+    if (cp >= 0x10000) {
+      out += char16_t(0xD800 + ((cp - 0x10000) >> 10));
+      out += char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    } else {
+      out += char16_t(cp);
+    }
+    i += len;
+  }
+  return wide ? out : decode_8bit_text(bytes, n);
+}
 
 std::u16string decode_8bit_text(const uint8_t* bytes, size_t length) {
   std::u16string out;

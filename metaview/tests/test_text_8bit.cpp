@@ -43,3 +43,24 @@ TEST(Text8Bit, UnrepresentableBecomesQuestionMark) {
   EXPECT_EQ(encode_8bit_text(u"Příliš žluťoučký"), "P\xF8\xEDli\x9A \x9Elu\x9Do\x75\xE8k\xFD");
   EXPECT_EQ(encode_8bit_text(u"日本 \U0001F600!"), "?? ?!");
 }
+
+TEST(TagText, ValidUtf8ReadsAsUtf8AndAnythingElseByTheCodePage) {
+  const struct {
+    std::string bytes;
+    std::u16string text;
+  } cases[] = {
+      {"Plain", u"Plain"},
+      {"\xC5\xBDlu\xC5\xA5ou\xC4\x8Dk\xC3\xBD", u"Žluťoučký"},      // UTF-8
+      {"\xD0\x9F\xD1\x91\xD1\x82\xD1\x80 \xF0\x9F\x98\x80", u"Пётр \U0001F600"},
+      {"\x8Elu\x9Do\x75\xE8k\xFD", u"Žluťoučký"},                         // the code page
+      {"\xC0\xAF", u"ŔŻ"},                                                  // overlong: not UTF-8
+      {"\xED\xA0\x80", u"í\u00A0€"},                                            // a surrogate: not UTF-8
+      {"ab\xC5", u"abĹ"},                                                    // cut short
+      {std::string("\xC3\xA1\0\x8E", 4), u"á"},                           // stops at the zero
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(metaview::decode_tag_text(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size()), c.text)
+        << c.bytes;
+  }
+  EXPECT_EQ(metaview::decode_tag_text(nullptr, 4), u"");
+}
