@@ -17,7 +17,19 @@ fi
 export G_SLICE=always-malloc
 # Full stacks through libraries built without frame pointers, so that a
 # suppression can name the library a leak was made in.
-export ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0
+leaks=1
+# The leak checker stops the process's threads through ptrace; where a
+# container forbids that it cannot run at all, and the other checks still can.
+probe=$(mktemp -d)
+cxx=$(command -v clang++ || command -v g++)
+echo 'int main() { return 0; }' >"$probe/p.cpp"
+if "$cxx" -fsanitize=address "$probe/p.cpp" -o "$probe/p" 2>/dev/null &&
+    ! ASAN_OPTIONS=detect_leaks=1 "$probe/p" >/dev/null 2>&1; then
+  echo "sanitize: the leak checker cannot run here (no ptrace?); leaks are not counted"
+  leaks=0
+fi
+rm -rf "$probe"
+export ASAN_OPTIONS=detect_leaks=$leaks:fast_unwind_on_malloc=0
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLATFORM_SANITIZE=ON "${compilers[@]}" >/dev/null
