@@ -20,6 +20,8 @@ for p in viewer histogram; do
 done
 touch "$tree/photo.jpg" "$tree/slidemenu/module.cpp"
 export PATH="$tree/bin:$PATH"
+# The stand-in programs are in the tree's build/, whatever the caller builds into.
+unset BUILD_DIR
 failures=0
 
 # run.sh ARGS... -> expected "program|arg|...|" in ran, exit 0
