@@ -1,5 +1,7 @@
 #include "test_imaging_support.h"
 
+#include "gdiplus/bitmap_surface.h"
+
 using namespace Gdiplus;
 using namespace imaging_test;
 
@@ -148,6 +150,126 @@ TEST_F(ImagingLock, PixelsGivenBackUnchangedKeepTheirValue) {
     EXPECT_EQ(pixels_of(b), want);
     GdipDisposeImage(img(b));
   }
+}
+
+}  // namespace
+
+namespace {
+
+class ImagingLockCost : public ImagingTest {
+ protected:
+  // A JPEG file decoded, as the programs get their pictures.
+  GpBitmap* decoded_jpeg(int w, int h) {
+    write_file("src.jpg", encode(codec_named(u"JPEG"), w, h, gradient(w, h, false), PixelFormat24bppRGB));
+    GpBitmap* b = nullptr;
+    EXPECT_EQ(GdipCreateBitmapFromFile(path("src.jpg").c_str(), &b), Ok);
+    return b;
+  }
+};
+
+// A reader's lock changes nothing: a save afterwards still copies the file
+// it came from byte for byte, and the reduced copy drawing keeps survives.
+TEST_F(ImagingLockCost, AReadOnlyLockLeavesTheBitmapAsItWas) {
+  GpBitmap* b = decoded_jpeg(64, 48);
+  ASSERT_NE(b, nullptr);
+  cairo_surface_t* reduced = platform::bitmap_reduced_surface(b, 1);
+  ASSERT_NE(reduced, nullptr);
+  for (PixelFormat f : {PixelFormat32bppARGB, PixelFormat32bppRGB, PixelFormat24bppRGB, PixelFormat32bppPARGB}) {
+    SCOPED_TRACE(f);
+    BitmapData d{};
+    ASSERT_EQ(GdipBitmapLockBits(b, nullptr, ImageLockModeRead, f, &d), Ok);
+    ASSERT_EQ(GdipBitmapUnlockBits(b, &d), Ok);
+    EXPECT_EQ(platform::bitmap_reduced_surface(b, 1), reduced);
+  }
+  CLSID jpeg = encoder_for(u"image/jpeg");
+  ASSERT_EQ(GdipSaveImageToFile(img(b), path("out.jpg").c_str(), &jpeg, nullptr), Ok);
+  EXPECT_EQ(read_file("out.jpg"), read_file("src.jpg"));
+  GdipDisposeImage(img(b));
+}
+
+// The bitmap's own layout is handed out as it is: a 32-bit ARGB lock, and a
+// 32-bit RGB one of an opaque bitmap, point into the pixels themselves.
+TEST_F(ImagingLockCost, ALockInTheBitmapsOwnLayoutIsAViewOfItsPixels) {
+  GpBitmap* b = bitmap_with(9, 5, PixelFormat24bppRGB, gradient(9, 5, false));
+  Rect r(2, 1, 4, 3);
+  BitmapData argb{}, rgb{};
+  ASSERT_EQ(GdipBitmapLockBits(b, &r, ImageLockModeRead, PixelFormat32bppARGB, &argb), Ok);
+  ASSERT_EQ(GdipBitmapUnlockBits(b, &argb), Ok);
+  ASSERT_EQ(GdipBitmapLockBits(b, &r, ImageLockModeRead | ImageLockModeWrite, PixelFormat32bppRGB, &rgb), Ok);
+  EXPECT_EQ(rgb.Scan0, argb.Scan0);
+  EXPECT_EQ(rgb.Stride, 9 * 4);
+  // The fourth byte of 32-bit RGB is no alpha: what a writer leaves there is not taken.
+  auto* px = static_cast<uint8_t*>(rgb.Scan0) + rgb.Stride;
+  px[0] = 1, px[1] = 2, px[2] = 3, px[3] = 0;
+  ASSERT_EQ(GdipBitmapUnlockBits(b, &rgb), Ok);
+  ARGB c = 0;
+  GdipBitmapGetPixel(b, 2, 2, &c);
+  EXPECT_EQ(c, 0xFF030201u);
+  GdipDisposeImage(img(b));
+
+  // A translucent bitmap's alpha is not RGB's fourth byte: that lock converts.
+  b = bitmap_with(9, 5, PixelFormat32bppARGB, gradient(9, 5, true));
+  ASSERT_EQ(GdipBitmapLockBits(b, &r, ImageLockModeRead, PixelFormat32bppARGB, &argb), Ok);
+  ASSERT_EQ(GdipBitmapUnlockBits(b, &argb), Ok);
+  ASSERT_EQ(GdipBitmapLockBits(b, &r, ImageLockModeRead, PixelFormat32bppRGB, &rgb), Ok);
+  EXPECT_NE(rgb.Scan0, argb.Scan0);
+  ASSERT_EQ(GdipBitmapUnlockBits(b, &rgb), Ok);
+  GdipDisposeImage(img(b));
+}
+
+// A lock for writing alone hands out the pixels too, so that what its
+// writer leaves alone keeps its value (no black, no stale memory).
+TEST_F(ImagingLockCost, AWriteOnlyLockKeepsThePixelsItsWriterLeftAlone) {
+  const int w = 11, h = 4;
+  const std::vector<uint8_t> original = gradient(w, h, true);
+  for (PixelFormat f : {PixelFormat24bppRGB, PixelFormat32bppRGB, PixelFormat32bppPARGB}) {
+    SCOPED_TRACE(f);
+    GpBitmap* b = bitmap_with(w, h, PixelFormat32bppARGB, original);
+    BitmapData d{};
+    ASSERT_EQ(GdipBitmapLockBits(b, nullptr, ImageLockModeWrite, f, &d), Ok);
+    auto* px = static_cast<uint8_t*>(d.Scan0) + 2 * d.Stride + GetPixelFormatSize(f) / 8 * 5;
+    px[0] = 10, px[1] = 20, px[2] = 30;
+    if (f != PixelFormat24bppRGB) px[3] = 255;
+    ASSERT_EQ(GdipBitmapUnlockBits(b, &d), Ok);
+    std::vector<uint8_t> want = original;
+    uint8_t* changed = &want[(2 * size_t(w) + 5) * 4];
+    changed[0] = 10, changed[1] = 20, changed[2] = 30, changed[3] = 255;
+    EXPECT_EQ(pixels_of(b), want);
+    GdipDisposeImage(img(b));
+  }
+}
+
+// The word-at-a-time conversions against the pixel-by-pixel rule, over
+// widths that end inside and outside whole groups, at an offset.
+TEST_F(ImagingLockCost, ConversionsMatchThePixelRuleAtEveryWidth) {
+  const int w = 37, h = 3;
+  const std::vector<uint8_t> original = gradient(w, h, true);
+  GpBitmap* b = bitmap_with(w, h, PixelFormat32bppARGB, original);
+  for (int width : {1, 3, 4, 5, 8, 9, 31, 36}) {
+    SCOPED_TRACE(width);
+    Rect r(1, 1, width, 2);
+    BitmapData d{};
+    ASSERT_EQ(GdipBitmapLockBits(b, &r, ImageLockModeRead, PixelFormat24bppRGB, &d), Ok);
+    BitmapData p{};
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < width; ++x) {
+        const uint8_t* s = &original[((size_t(y) + 1) * w + x + 1) * 4];
+        const uint8_t* o = static_cast<uint8_t*>(d.Scan0) + y * d.Stride + x * 3;
+        ASSERT_EQ(std::vector<uint8_t>(o, o + 3), std::vector<uint8_t>(s, s + 3)) << x << "," << y;
+      }
+    ASSERT_EQ(GdipBitmapUnlockBits(b, &d), Ok);
+    ASSERT_EQ(GdipBitmapLockBits(b, &r, ImageLockModeRead, PixelFormat32bppPARGB, &p), Ok);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < width; ++x) {
+        const uint8_t* s = &original[((size_t(y) + 1) * w + x + 1) * 4];
+        const uint8_t* o = static_cast<uint8_t*>(p.Scan0) + y * p.Stride + x * 4;
+        for (int c = 0; c < 3; ++c) ASSERT_EQ(o[c], (s[c] * s[3] + 127) / 255) << x << "," << y << " " << c;
+        ASSERT_EQ(o[3], s[3]);
+      }
+    ASSERT_EQ(GdipBitmapUnlockBits(b, &p), Ok);
+  }
+  EXPECT_EQ(pixels_of(b), original);
+  GdipDisposeImage(img(b));
 }
 
 }  // namespace

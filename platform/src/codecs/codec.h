@@ -109,6 +109,12 @@ uint64_t max_image_pixels();
 Gdiplus::Status check_dimensions(int64_t width, int64_t height);
 // Uninitialised (or zeroed) canonical pixels; null when memory is short.
 PixelBuffer allocate_pixels(int width, int height, bool zeroed);
+// n bytes, not cleared; large ones aligned and advised for huge pages, or
+// the big buffer last freed when it is about that size (fresh says which).
+PixelBuffer allocate_bytes(size_t n);
+PixelBuffer allocate_bytes(size_t n, bool* fresh);
+// Gives back the big buffer kept for reuse (at the end of a session).
+void release_spare_pixels();
 // Whether every alpha byte of the canonical pixels is 255.
 bool all_opaque(const uint8_t* bgra, size_t pixel_count);
 

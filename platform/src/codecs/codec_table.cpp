@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #include <sys/mman.h>
@@ -117,29 +118,107 @@ Gdiplus::Status check_dimensions(int64_t width, int64_t height) {
   return Gdiplus::Ok;
 }
 
+namespace {
+
+// One big mapping kept back when freed, for the next big allocation of about
+// its size: pages the process already touched cost nothing, while new ones
+// cost a fault each (on this kind of machine, fresh memory comes at a fifth
+// of copying speed). A slideshow's next picture, a lock after a lock, reuse it.
+struct Spare {
+  std::mutex lock;
+  uint8_t* p = nullptr;
+  size_t size = 0;
+} spare;
+
+uint8_t* take_spare(size_t n) {
+  std::lock_guard<std::mutex> hold(spare.lock);
+  if (!spare.p || spare.size < n || spare.size / 2 > n) return nullptr;
+  uint8_t* p = spare.p;
+  if (spare.size > n) munmap(p + n, spare.size - n);  // n and the size are multiples of the page
+  spare.p = nullptr;
+  spare.size = 0;
+  return p;
+}
+
+}  // namespace
+
+void release_spare_pixels() {
+  std::lock_guard<std::mutex> hold(spare.lock);
+  if (spare.p) munmap(spare.p, spare.size);
+  spare.p = nullptr;
+  spare.size = 0;
+}
+
 void PixelFree::operator()(uint8_t* p) const {
   if (!p) return;
-  if (mapped)
-    munmap(p, mapped);
-  else
+  if (!mapped) {
     std::free(p);
+    return;
+  }
+  std::lock_guard<std::mutex> hold(spare.lock);
+  if (spare.p && spare.size >= mapped) {
+    munmap(p, mapped);
+    return;
+  }
+  if (spare.p) munmap(spare.p, spare.size);
+  spare.p = p;
+  spare.size = mapped;
+}
+
+PixelBuffer allocate_bytes(size_t n) {
+  return allocate_bytes(n, nullptr);
+}
+
+PixelBuffer allocate_bytes(size_t n, bool* fresh) {
+  constexpr size_t kHuge = size_t(2) << 20;
+  if (fresh) *fresh = true;
+  if (n >= 2 * kHuge) {
+    n = (n + 4095) & ~size_t(4095);
+    if (uint8_t* p = take_spare(n)) {
+      if (fresh) *fresh = false;
+      return PixelBuffer(p, PixelFree{n});
+    }
+    // Aligned to a huge page, so that the system can back it with huge pages
+    // from the first touch: a few faults instead of one per 4 KB.
+    const size_t span = n + kHuge;
+    void* m = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) return nullptr;
+    auto* base = static_cast<uint8_t*>(m);
+    auto* p = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(base) + kHuge - 1) & ~(kHuge - 1));
+    if (p > base) munmap(base, size_t(p - base));
+    if (base + span > p + n) munmap(p + n, size_t(base + span - (p + n)));
+    madvise(p, n, MADV_HUGEPAGE);
+    return PixelBuffer(p, PixelFree{n});  // zeroed by the system as it is touched
+  }
+  return PixelBuffer(static_cast<uint8_t*>(std::malloc(n ? n : 1)));
 }
 
 PixelBuffer allocate_pixels(int width, int height, bool zeroed) {
   if (check_dimensions(width, height) != Gdiplus::Ok) return nullptr;
   const size_t n = size_t(width) * size_t(height) * 4;
-  if (n >= (size_t(4) << 20)) {
-    void* p = mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) return nullptr;
-    madvise(p, n, MADV_HUGEPAGE);
-    return PixelBuffer(static_cast<uint8_t*>(p), PixelFree{n});  // zeroed by the system
-  }
-  void* p = zeroed ? std::calloc(n, 1) : std::malloc(n);
-  return PixelBuffer(static_cast<uint8_t*>(p));
+  bool fresh = true;
+  PixelBuffer p = allocate_bytes(n, &fresh);
+  if (p && zeroed && (!p.get_deleter().mapped || !fresh)) std::memset(p.get(), 0, n);
+  return p;
 }
 
 bool all_opaque(const uint8_t* bgra, size_t pixel_count) {
-  for (size_t i = 0; i < pixel_count; ++i)
+  // Blocks without an early exit inside, so that the AND of their words
+  // runs vectorised at the speed of reading memory.
+  static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "alpha is the top byte of a pixel word");
+  constexpr size_t kBlock = 256;
+  size_t i = 0;
+  for (; i + kBlock <= pixel_count; i += kBlock) {
+    uint32_t all = 0xFFFFFFFFu;
+    const uint8_t* p = bgra + i * 4;
+    for (size_t k = 0; k < kBlock; ++k) {
+      uint32_t v;
+      std::memcpy(&v, p + k * 4, 4);
+      all &= v;
+    }
+    if ((all >> 24) != 0xFF) return false;
+  }
+  for (; i < pixel_count; ++i)
     if (bgra[i * 4 + 3] != 255) return false;
   return true;
 }

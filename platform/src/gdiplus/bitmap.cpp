@@ -271,6 +271,6 @@ GpStatus WINAPI GdipBitmapSetPixel(GpBitmap* bitmap, INT x, INT y, ARGB color) {
   p[1] = c.GetG();
   p[2] = c.GetR();
   p[3] = IsAlphaPixelFormat(b->format) ? c.GetA() : 255;
-  platform::gdiplus::pixels_changed(b);
+  platform::gdiplus::pixels_changed_in(b, Rect(x, y, 1, 1));
   return Ok;
 }

@@ -61,7 +61,7 @@ struct GpImage {
   Gdiplus::Rect lock_rect;
   UINT lock_flags = 0;
   Gdiplus::PixelFormat lock_format = 0;
-  std::unique_ptr<uint8_t[]> lock_buffer;  // null when the lock views the pixels
+  platform::codecs::PixelBuffer lock_buffer;  // null when the lock views the pixels
   void* lock_scan0 = nullptr;
   INT lock_stride = 0;
 
@@ -81,6 +81,8 @@ void release_bitmap(GpBitmap* bitmap);
 void sync_pixels(GpBitmap* bitmap);
 // Call after the pixels changed: drops cached views, recounts opaqueness.
 void pixels_changed(GpBitmap* bitmap);
+// The same when only the pixels of that rectangle (within the bitmap) changed.
+void pixels_changed_in(GpBitmap* bitmap, const Gdiplus::Rect& rect);
 // Remembers the file a new bitmap was decoded from (see GpImage::Source).
 void remember_source(GpBitmap* bitmap, const std::string& path, const struct stat& st);
 // Drops the reduced copies (they no longer show the pixels).

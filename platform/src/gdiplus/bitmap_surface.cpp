@@ -117,20 +117,35 @@ void drop_reduced(GpImage* image) {
   }
 }
 
-void pixels_changed(GpBitmap* b) {
+void pixels_changed(GpBitmap* b) { pixels_changed_in(b, Gdiplus::Rect(0, 0, b->width, b->height)); }
+
+void pixels_changed_in(GpBitmap* b, const Gdiplus::Rect& r) {
   b->pixels_touched = true;
   drop_reduced(b);
   if (b->premul) {
     cairo_surface_destroy(b->premul);
     b->premul = nullptr;
   }
-  b->opaque = codecs::all_opaque(b->pixels, pixel_count(b));
-  if (b->wrap) cairo_surface_mark_dirty(b->wrap);
+  // Only the rectangle can have lost its opaqueness; only when it held the
+  // last translucent pixel can the whole have gained it.
+  bool rect_opaque = true;
+  for (int y = r.Y; y < r.Y + r.Height && rect_opaque; ++y)
+    rect_opaque = codecs::all_opaque(b->pixels + (size_t(y) * b->width + r.X) * 4, size_t(r.Width));
+  const bool whole = r.X == 0 && r.Y == 0 && r.Width == b->width && r.Height == b->height;
+  if (!rect_opaque)
+    b->opaque = false;
+  else if (!b->opaque)
+    b->opaque = whole || codecs::all_opaque(b->pixels, pixel_count(b));
+  if (b->wrap) cairo_surface_mark_dirty_rectangle(b->wrap, r.X, r.Y, r.Width, r.Height);
   if (b->drawing && b->drawing != b->wrap) {
     // An open Graphics goes on drawing over the new pixels.
     cairo_surface_flush(b->drawing);
-    premultiply(b->pixels, cairo_image_surface_get_data(b->drawing), pixel_count(b));
-    cairo_surface_mark_dirty(b->drawing);
+    uint8_t* drawn = cairo_image_surface_get_data(b->drawing);
+    for (int y = r.Y; y < r.Y + r.Height; ++y) {
+      const size_t at = (size_t(y) * b->width + r.X) * 4;
+      premultiply(b->pixels + at, drawn + at, size_t(r.Width));
+    }
+    cairo_surface_mark_dirty_rectangle(b->drawing, r.X, r.Y, r.Width, r.Height);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "gdiplus/session.h"
 
+#include "codecs/codec.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -82,6 +84,7 @@ VOID WINAPI GdiplusShutdown(ULONG_PTR token) {
   std::lock_guard lock(r.mutex);
   if (token == 0 || r.sessions == 0) return;
   if (--r.sessions > 0) return;
+  platform::codecs::release_spare_pixels();
   r.leaked = r.live.size();
   if (r.leaked && std::getenv("PLATFORM_GDIPLUS_LEAKS"))
     std::fprintf(stderr, "GdiplusShutdown: %zu objects still alive\n", r.leaked);
