@@ -240,12 +240,13 @@ TEST_F(ImagingLockCost, AWriteOnlyLockKeepsThePixelsItsWriterLeftAlone) {
 }
 
 // The word-at-a-time conversions against the pixel-by-pixel rule, over
-// widths that end inside and outside whole groups, at an offset.
+// widths that end inside and outside whole groups, short rows and long ones
+// (written past the cache from an aligned start), at an offset.
 TEST_F(ImagingLockCost, ConversionsMatchThePixelRuleAtEveryWidth) {
-  const int w = 37, h = 3;
+  const int w = 300, h = 3;
   const std::vector<uint8_t> original = gradient(w, h, true);
   GpBitmap* b = bitmap_with(w, h, PixelFormat32bppARGB, original);
-  for (int width : {1, 3, 4, 5, 8, 9, 31, 36}) {
+  for (int width : {1, 3, 4, 5, 8, 9, 31, 36, 255, 256, 257, 270, 299}) {
     SCOPED_TRACE(width);
     Rect r(1, 1, width, 2);
     BitmapData d{};

@@ -6,6 +6,10 @@
 // A lock for reading alone changes nothing on unlock.
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "gdiplus/bitmap.h"
 
 using namespace Gdiplus;
@@ -48,6 +52,24 @@ void row_out(const uint8_t* src, uint8_t* dst, int n, PixelFormat f) {
   switch (f) {
     case PixelFormat24bppRGB: {
       int i = 0;
+      // Long rows go straight to memory past the cache (a lock's buffer is
+      // written once, read by the caller later), once the output is aligned.
+#ifdef __SSE2__
+      if (n >= 256) {
+        for (; i < n && (reinterpret_cast<uintptr_t>(dst) & 15) != 0; ++i, src += 4, dst += 3)
+          dst[0] = src[0], dst[1] = src[1], dst[2] = src[2];
+        for (; i + 16 <= n; i += 16, src += 64, dst += 48) {
+          alignas(16) uint32_t w[12];
+          pack24(src, w);
+          pack24(src + 16, w + 3);
+          pack24(src + 32, w + 6);
+          pack24(src + 48, w + 9);
+          for (int k = 0; k < 3; ++k)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(dst) + k, _mm_load_si128(reinterpret_cast<const __m128i*>(w) + k));
+        }
+        _mm_sfence();
+      }
+#endif
       for (; i + 4 <= n; i += 4, src += 16, dst += 12) {
         uint32_t w[3];
         pack24(src, w);
