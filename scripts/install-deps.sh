@@ -17,7 +17,7 @@ packages+=(
   openbox libxfixes-dev xscreensaver dbus xserver-xorg-core xserver-xorg-video-dummy
   libimage-exiftool-perl libjpeg-turbo-progs locales-all
   clang libclang-rt-14-dev
-  desktop-file-utils xdg-utils libglib2.0-bin
+  desktop-file-utils xdg-utils libglib2.0-bin file
 )
 
 missing=()

@@ -5,7 +5,7 @@
 # screen is the desktop's again.
 source "$PROJECT_SOURCE_DIR/scripts/e2e-lib.sh"
 source "$PROJECT_SOURCE_DIR/tests/e2e/xscreensaver-lib.sh"
-program="$E2E_BIN/screensaver/screensaver"
+program=$(xss_program "$E2E_BIN/screensaver/screensaver")
 photos="$E2E_TMP/fotky"
 mkdir -p "$photos"
 convert -size 400x300 xc:'rgb(224,32,16)' -quality 100 "$photos/red.jpg"

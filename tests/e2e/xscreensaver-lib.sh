@@ -14,6 +14,20 @@ if [ "$(id -u)" = 0 ]; then
   XSS_AS=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
 fi
 
+# xss_program PATH: a path of the program PATH that the daemon's user can run.
+# As root the build tree may sit where that user cannot look (under /root, a
+# 0700 home), so the program is copied into the test's folder.
+xss_program() {
+  if [ ${#XSS_AS[@]} -eq 0 ]; then
+    echo "$1"
+    return
+  fi
+  mkdir -p "$E2E_TMP/bin"
+  chmod 755 "$E2E_TMP/bin"
+  install -m 755 "$1" "$E2E_TMP/bin/" || e2e_fail "cannot copy $1 for the daemon's user"
+  echo "$E2E_TMP/bin/$(basename "$1")"
+}
+
 # xss ARGS...: xscreensaver-command, as the daemon's user.
 xss() { "${XSS_AS[@]}" xscreensaver-command "$@"; }
 
