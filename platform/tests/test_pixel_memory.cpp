@@ -52,6 +52,22 @@ TEST(PixelMemory, AReusedBufferIsClearedWhenAskedFor) {
   EXPECT_EQ(nonzero, 0u);
   cleared.reset();
   platform::codecs::release_spare_pixels();
+  // A picture and its reduced copy freed together are both kept for the next.
+  auto picture = platform::codecs::allocate_bytes(size_t(16) << 20);
+  auto reduced = platform::codecs::allocate_bytes(size_t(4) << 20);
+  const uint8_t* picture_at = picture.get();
+  const uint8_t* reduced_at = reduced.get();
+  picture.reset();
+  reduced.reset();
+  auto next_reduced = platform::codecs::allocate_bytes(size_t(4) << 20, &fresh);
+  EXPECT_FALSE(fresh);
+  auto next_picture = platform::codecs::allocate_bytes(size_t(16) << 20, &fresh);
+  EXPECT_FALSE(fresh);
+  EXPECT_EQ(next_picture.get(), picture_at);
+  EXPECT_EQ(next_reduced.get(), reduced_at);
+  next_picture.reset();
+  next_reduced.reset();
+  platform::codecs::release_spare_pixels();
   // Far smaller requests do not take a big buffer.
   auto big = platform::codecs::allocate_bytes(size_t(32) << 20);
   where = big.get();

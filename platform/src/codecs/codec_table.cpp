@@ -120,23 +120,28 @@ Gdiplus::Status check_dimensions(int64_t width, int64_t height) {
 
 namespace {
 
-// One big mapping kept back when freed, for the next big allocation of about
-// its size: pages the process already touched cost nothing, while new ones
-// cost a fault each (on this kind of machine, fresh memory comes at a fifth
-// of copying speed). A slideshow's next picture, a lock after a lock, reuse it.
+// Big mappings kept back when freed, for the next big allocations of about
+// their size: pages the process already touched cost nothing, while new ones
+// cost a fault and clearing each (on this kind of machine, fresh memory comes
+// at a fifth of copying speed). A slideshow's next picture and its reduced
+// copy, a lock after a lock, reuse them. Two: a picture and its reduced copy.
 struct Spare {
   std::mutex lock;
-  uint8_t* p = nullptr;
-  size_t size = 0;
+  struct Slot {
+    uint8_t* p = nullptr;
+    size_t size = 0;
+  } slots[2];
 } spare;
 
 uint8_t* take_spare(size_t n) {
   std::lock_guard<std::mutex> hold(spare.lock);
-  if (!spare.p || spare.size < n || spare.size / 2 > n) return nullptr;
-  uint8_t* p = spare.p;
-  if (spare.size > n) munmap(p + n, spare.size - n);  // n and the size are multiples of the page
-  spare.p = nullptr;
-  spare.size = 0;
+  Spare::Slot* best = nullptr;
+  for (Spare::Slot& s : spare.slots)
+    if (s.p && s.size >= n && s.size / 2 <= n && (!best || s.size < best->size)) best = &s;
+  if (!best) return nullptr;
+  uint8_t* p = best->p;
+  if (best->size > n) munmap(p + n, best->size - n);  // n and the size are multiples of the page
+  *best = {};
   return p;
 }
 
@@ -144,9 +149,10 @@ uint8_t* take_spare(size_t n) {
 
 void release_spare_pixels() {
   std::lock_guard<std::mutex> hold(spare.lock);
-  if (spare.p) munmap(spare.p, spare.size);
-  spare.p = nullptr;
-  spare.size = 0;
+  for (Spare::Slot& s : spare.slots) {
+    if (s.p) munmap(s.p, s.size);
+    s = {};
+  }
 }
 
 void PixelFree::operator()(uint8_t* p) const {
@@ -156,13 +162,24 @@ void PixelFree::operator()(uint8_t* p) const {
     return;
   }
   std::lock_guard<std::mutex> hold(spare.lock);
-  if (spare.p && spare.size >= mapped) {
+  // Kept in an empty slot, else in place of a smaller one, else given back.
+  Spare::Slot* slot = nullptr;
+  for (Spare::Slot& s : spare.slots)
+    if (!s.p) {
+      slot = &s;
+      break;
+    }
+  if (!slot) {
+    Spare::Slot* smallest = spare.slots[0].size <= spare.slots[1].size ? &spare.slots[0] : &spare.slots[1];
+    if (smallest->size < mapped) slot = smallest;
+  }
+  if (!slot) {
     munmap(p, mapped);
     return;
   }
-  if (spare.p) munmap(spare.p, spare.size);
-  spare.p = p;
-  spare.size = mapped;
+  if (slot->p) munmap(slot->p, slot->size);
+  slot->p = p;
+  slot->size = mapped;
 }
 
 PixelBuffer allocate_bytes(size_t n) {

@@ -3,6 +3,8 @@
 // alpha is 255); any other gets a premultiplied copy.
 #include "gdiplus/bitmap_surface.h"
 
+#include <new>
+
 #include "gdiplus/bitmap.h"
 #include "gdiplus/halve.h"
 
@@ -50,6 +52,30 @@ bool unpremultiply(const uint8_t* src, uint8_t* dst, size_t n) {
   return opaque;
 }
 
+// A new ARGB32 surface over memory of its own, not cleared (the caller
+// writes every pixel), from the big buffers kept for reuse; null on failure.
+cairo_surface_t* surface_over_new_memory(int width, int height) {
+  static const cairo_user_data_key_t kMemory{};
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+  if (stride <= 0) return nullptr;
+  codecs::PixelBuffer memory = codecs::allocate_bytes(size_t(stride) * size_t(height));
+  if (!memory) return nullptr;
+  cairo_surface_t* s = cairo_image_surface_create_for_data(memory.get(), CAIRO_FORMAT_ARGB32, width, height, stride);
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s);
+    return nullptr;
+  }
+  auto* owner = new (std::nothrow) codecs::PixelBuffer(std::move(memory));
+  if (!owner || cairo_surface_set_user_data(s, &kMemory, owner, [](void* m) {
+        delete static_cast<codecs::PixelBuffer*>(m);
+      }) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s);
+    delete owner;  // after the surface, which no longer reads it
+    return nullptr;
+  }
+  return s;
+}
+
 size_t pixel_count(const GpBitmap* b) { return size_t(b->width) * size_t(b->height); }
 
 cairo_surface_t* wrapping_surface(GpBitmap* b) {
@@ -68,8 +94,9 @@ cairo_surface_t* wrapping_surface(GpBitmap* b) {
 
 // A new premultiplied copy of the pixels, or null.
 cairo_surface_t* premultiplied_copy(GpBitmap* b) {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, b->width, b->height);
-  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS || cairo_image_surface_get_stride(s) != b->width * 4) {
+  cairo_surface_t* s = surface_over_new_memory(b->width, b->height);
+  if (!s) return nullptr;
+  if (cairo_image_surface_get_stride(s) != b->width * 4) {
     cairo_surface_destroy(s);
     return nullptr;
   }
@@ -189,11 +216,8 @@ cairo_surface_t* bitmap_reduced_surface(GpBitmap* bitmap, int level) {
   cairo_surface_t* from = level == 1 ? bitmap_source_surface(b) : bitmap_reduced_surface(b, level - 1);
   if (!from) return nullptr;
   int w = cairo_image_surface_get_width(from), h = cairo_image_surface_get_height(from);
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, halved_size(w), halved_size(h));
-  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(s);
-    return nullptr;
-  }
+  cairo_surface_t* s = gdiplus::surface_over_new_memory(halved_size(w), halved_size(h));
+  if (!s) return nullptr;
   cairo_surface_flush(from);
   cairo_surface_flush(s);
   halve_pixels(cairo_image_surface_get_data(from), w, h, cairo_image_surface_get_stride(from),
