@@ -46,6 +46,28 @@ TEST(DriverProbe, MessageBoxAnsweredOrDefault) {
   EXPECT_NE(r.dump.find("style=0x24 answer=6"), std::string::npos) << r.dump;
 }
 
+// Leading zeros are decimal, as the check read them; 0x is hexadecimal.
+TEST(DriverProbe, NumbersReadAsTheCheckReadThem) {
+  for (const char* id : {"032769", "0x8001"}) {
+    Result r = run((std::string("messagebox IDNO\ncommand ") + id + "\ndump DUMP\n").c_str());
+    EXPECT_EQ(r.exit_code, 0) << id << ": " << r.err;
+    EXPECT_NE(r.dump.find("style=0x24 answer=7"), std::string::npos) << id << ": " << r.dump;
+  }
+  for (const char* bad : {"command 0x\n", "command 1e3\n", "click 5 99999999999\n", "advance -1\n"}) {
+    Result r = run(bad);
+    EXPECT_EQ(r.exit_code, 2) << bad << r.err;
+    EXPECT_NE(r.err.find("line 1"), std::string::npos) << bad << r.err;
+  }
+}
+
+// An answer no dialog took is named on stderr and fails the run.
+TEST(DriverProbe, AnAnswerNoDialogTookFailsTheRun) {
+  Result r = run("idle\nsave-file /tmp/x.png\ncolor 0x123456\n");
+  EXPECT_EQ(r.exit_code, 3) << r.err;
+  EXPECT_NE(r.err.find("line 2 (save-file): no dialog took this answer"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("line 3 (color): no dialog took this answer"), std::string::npos) << r.err;
+}
+
 TEST(DriverProbe, PopupMenuChoiceArrivesAsCommand) {
   Result r = run(
       "menu 32770\n"

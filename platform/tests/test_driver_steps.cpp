@@ -55,7 +55,7 @@ TEST(DriverSteps, CheckSetsTheStateAndTellsTheParent) {
     TranslateMessage(&m);
     DispatchMessageW(&m);
   }
-  EXPECT_EQ(platform::driver::finish(), 0u);
+  EXPECT_EQ(platform::driver::finish(0), 0);
   std::ifstream f(path);
   std::string dump((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   EXPECT_NE(dump.find("text=\"One\" "), std::string::npos) << dump;
@@ -124,6 +124,61 @@ TEST(DriverSteps, TypeAndSelectReachTheControls) {
   EXPECT_TRUE(changed);
   EXPECT_TRUE(selchange);
   platform::set_backend(platform::create_headless_backend());
+}
+
+}  // namespace
+
+namespace {
+
+// A step aimed at a control the user could not reach does nothing and, like
+// an answer no dialog took, is reported and fails the run.
+TEST(DriverSteps, UnreachableControlsAndUntakenAnswersFailTheRun) {
+  struct Case {
+    DWORD style;  // of the button; its panel is visible and enabled unless the case says
+    DWORD panel_style;
+    const char* script;
+    bool clicked;
+  } cases[] = {
+      {WS_VISIBLE, WS_VISIBLE, "button 31\n", true},
+      {WS_VISIBLE | WS_DISABLED, WS_VISIBLE, "button 31\n", false},
+      {0, WS_VISIBLE, "button 31\n", false},
+      {WS_VISIBLE, 0, "button 31\n", false},
+      {WS_VISIBLE, WS_VISIBLE | WS_DISABLED, "check 31 1\n", false},
+      {WS_VISIBLE | WS_DISABLED, WS_VISIBLE, "type 31 x\n", false},
+      {WS_VISIBLE, WS_VISIBLE, "button 31\nopen-file /a.jpg\n", true},
+      {WS_VISIBLE, WS_VISIBLE, "button 31\nmessagebox IDYES\n", true},
+      {WS_VISIBLE, WS_VISIBLE, "button 31\nmenu 5\n", true},
+  };
+  for (const Case& c : cases) {
+    auto b = std::make_unique<platform::HeadlessBackend>();
+    b->set_fault_handler([](const std::string& m) { ADD_FAILURE() << m; });
+    platform::set_backend(std::move(b));
+    ASSERT_TRUE(platform::controls::register_system_classes());
+    commands.clear();
+    test_support::register_window_class(u"ReachHost", host_proc);
+    HWND host = CreateWindowExW(0, u"ReachHost", u"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
+                                200, nullptr, nullptr, nullptr, nullptr);
+    HWND panel = CreateWindowExW(0, u"ReachHost", u"", WS_CHILD | c.panel_style, 0, 0, 200, 100,
+                                 host, reinterpret_cast<HMENU>(30), nullptr, nullptr);
+    HWND button = CreateWindowExW(0, u"Button", u"Go", WS_CHILD | c.style, 10, 10, 80, 20, panel,
+                                  reinterpret_cast<HMENU>(31), nullptr, nullptr);
+    ASSERT_TRUE(host && panel && button);
+    std::vector<platform::script::Step> steps;
+    std::string error;
+    ASSERT_TRUE(platform::script::parse(c.script, &steps, &error)) << error;
+    platform::driver::start(std::move(steps));
+    MSG m;
+    while (GetMessageW(&m, nullptr, 0, 0) > 0) {
+      TranslateMessage(&m);
+      DispatchMessageW(&m);
+    }
+    bool clicked = false;
+    for (WPARAM w : commands) clicked |= w == MAKEWPARAM(31, 0 /* BN_CLICKED */);
+    EXPECT_EQ(clicked, c.clicked) << c.script;
+    bool clean = c.clicked && std::string(c.script) == "button 31\n";
+    EXPECT_EQ(platform::driver::finish(5), clean ? 5 : platform::driver::kScriptNotDone) << c.script;
+    platform::set_backend(platform::create_headless_backend());
+  }
 }
 
 }  // namespace

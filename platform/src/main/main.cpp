@@ -46,6 +46,6 @@ int main(int argc, char** argv) {
   }
   int result = wWinMain(platform::module_instance(), nullptr, arguments_part(GetCommandLineW()),
                         SW_SHOWDEFAULT);
-  if (headless) platform::driver::finish();
+  if (headless) result = platform::driver::finish(result);
   return result;
 }

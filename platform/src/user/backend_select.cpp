@@ -12,6 +12,7 @@
 #include <platform/user.h>
 
 #include "backend/backend.h"
+#include "user/message_box_buttons.h"
 
 #ifdef PLATFORM_WITH_GTK
 #include "backend/gtk/gtk_backend.h"
@@ -66,12 +67,6 @@ std::unique_ptr<Backend> select(std::string* why) {
   return nullptr;
 }
 
-int button_of(UINT style, std::initializer_list<int> buttons) {
-  size_t n = ((style & MB_DEFMASK) >> 8);
-  if (n >= buttons.size()) n = 0;
-  return *(buttons.begin() + n);
-}
-
 }  // namespace
 
 void set_exit_without_display(bool exit) { exit_without_display() = exit; }
@@ -102,15 +97,7 @@ std::unique_ptr<Backend> set_backend(std::unique_ptr<Backend> next) {
 }
 
 int Backend::message_box(HWND, const std::u16string&, const std::u16string&, UINT style) {
-  switch (style & MB_TYPEMASK) {
-    case MB_OKCANCEL: return button_of(style, {IDOK, IDCANCEL});
-    case MB_ABORTRETRYIGNORE: return button_of(style, {IDABORT, IDRETRY, IDIGNORE});
-    case MB_YESNOCANCEL: return button_of(style, {IDYES, IDNO, IDCANCEL});
-    case MB_YESNO: return button_of(style, {IDYES, IDNO});
-    case MB_RETRYCANCEL: return button_of(style, {IDRETRY, IDCANCEL});
-    case MB_CANCELTRYCONTINUE: return button_of(style, {IDCANCEL, IDTRYAGAIN, IDCONTINUE});
-    default: return IDOK;
-  }
+  return message_box_buttons(style).default_id;
 }
 
 uint64_t Backend::now_ms() {

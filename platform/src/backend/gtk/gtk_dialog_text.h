@@ -1,11 +1,14 @@
 // The plain rules behind the native dialogs: file patterns, the proposed
-// path, the default extension, custom colours and message-box buttons.
+// path, the default extension, custom colours; the message-box buttons are
+// the layer's, shared with the headless backend.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include <platform/types.h>
+
+#include "user/message_box_buttons.h"
 
 namespace platform::gtk {
 
@@ -28,18 +31,7 @@ std::string with_default_extension(const std::string& path, const std::string& e
 // oldest falls out.
 void add_custom_color(COLORREF custom[16], COLORREF c);
 
-// The buttons of a message box style, left to right; `default_id` is the
-// MB_DEFBUTTONn one; `close_id` answers the close box and Esc (0: the box
-// cannot be closed that way).
-struct MessageBoxButtons {
-  struct Button {
-    const char* label;
-    int id;
-  };
-  std::vector<Button> list;
-  int default_id = 0;
-  int close_id = 0;
-};
-MessageBoxButtons message_box_buttons(UINT style);
+using platform::MessageBoxButtons;
+using platform::message_box_buttons;
 
 }  // namespace platform::gtk

@@ -32,6 +32,7 @@ struct Run {
   bool advancing = false;
   uint64_t advance_to = 0;
   int ending = 0;  // 1: WM_CLOSE sent at the end; 2: WM_QUIT posted too
+  int not_done = 0;  // steps aimed at a control the user could not reach
 };
 
 Run& run() {
@@ -45,7 +46,13 @@ Run& run() {
   std::_Exit(2);
 }
 
-long num(const std::string& s) { return std::strtol(s.c_str(), nullptr, 0); }
+// A step the program did not let happen: said now, and the run ends with
+// kScriptNotDone.
+void not_done(const script::Step& s, const std::string& why) {
+  std::fprintf(stderr, "script: line %d (%s): %s\n", s.line, s.verb.c_str(), why.c_str());
+  std::fflush(stderr);
+  ++run().not_done;
+}
 
 HWND find_control(HWND root, int id) {
   user::Window* w = user::get(root);
@@ -59,11 +66,28 @@ HWND find_control(HWND root, int id) {
   return nullptr;
 }
 
-HWND control(const script::Step& s, int id) {
-  HWND target = target_window();
-  if (!target) stop(s, "no window is open");
+HWND need_target(const script::Step& s) {
+  HWND t = target_window();
+  if (!t) stop(s, "no window is open");
+  return t;
+}
+
+// The control a step names (its first value). Null when a user could not
+// reach it, hidden or disabled (itself or a parent below the window).
+HWND control(const script::Step& s) {
+  HWND target = need_target(s);
+  int id = static_cast<int>(s.values[0]);
   HWND c = find_control(target, id);
   if (!c) stop(s, "no control with id " + std::to_string(id));
+  for (HWND h = c; h && h != target; h = GetParent(h)) {
+    user::Window* w = user::get(h);
+    const char* why = !(w->style & WS_VISIBLE) ? "hidden" : (w->style & WS_DISABLED) ? "disabled" : nullptr;
+    if (why) {
+      not_done(s, "control " + std::to_string(id) + (h == c ? " is " : " is in a window that is ") + why +
+                      "; the step did nothing");
+      return nullptr;
+    }
+  }
   return c;
 }
 
@@ -71,12 +95,6 @@ HWND need_main(const script::Step& s) {
   HWND m = main_window();
   if (!m) stop(s, "the program has no main window");
   return m;
-}
-
-HWND need_target(const script::Step& s) {
-  HWND t = target_window();
-  if (!t) stop(s, "no window is open");
-  return t;
 }
 
 void notify_parent(HWND c, UINT code) {
@@ -87,7 +105,23 @@ void notify_parent(HWND c, UINT code) {
 
 void press(UINT vk, bool down) { input::key(vk, down); }
 
-void click(HWND top, POINT p, input::Button b, bool dbl) {
+void write_file(const script::Step& s, const std::string& path, const std::string& text) {
+  std::ofstream f(path, std::ios::binary);
+  f << text;
+  if (!f) stop(s, "cannot write " + path);
+}
+
+using K = HeadlessBackend::AnswerKind;
+
+void queue(const script::Step& s, K kind) {
+  bool path = kind == K::open_file || kind == K::save_file || kind == K::folder;
+  uint32_t value = kind == K::cancel || path ? 0 : static_cast<uint32_t>(s.values[0]);
+  headless_backend()->queue_answer({kind, path ? to_utf16(s.args[0]) : u"", value, s.line});
+}
+
+void click(const script::Step& s, input::Button b, bool dbl) {
+  HWND top = need_target(s);
+  POINT p{static_cast<LONG>(s.values[0]), static_cast<LONG>(s.values[1])};
   input::mouse_move(top, p);
   input::mouse_button(top, p, b, true);
   input::mouse_button(top, p, b, false);
@@ -97,137 +131,136 @@ void click(HWND top, POINT p, input::Button b, bool dbl) {
   }
 }
 
-void write_file(const script::Step& s, const std::string& path, const std::string& text) {
-  std::ofstream f(path, std::ios::binary);
-  f << text;
-  if (!f) stop(s, "cannot write " + path);
-}
-
-void execute(const script::Step& s) {
-  HeadlessBackend* b = headless_backend();
-  using K = HeadlessBackend::AnswerKind;
-  const std::string& v = s.verb;
-  if (v == "open-file") {
-    b->queue_answer({K::open_file, to_utf16(s.args[0]), 0, s.line});
-  } else if (v == "save-file") {
-    b->queue_answer({K::save_file, to_utf16(s.args[0]), 0, s.line});
-  } else if (v == "folder") {
-    b->queue_answer({K::folder, to_utf16(s.args[0]), 0, s.line});
-  } else if (v == "color") {
-    b->queue_answer({K::color, u"", static_cast<uint32_t>(num(s.args[0])), s.line});
-  } else if (v == "cancel") {
-    b->queue_answer({K::cancel, u"", 0, s.line});
-  } else if (v == "messagebox") {
-    int id = 0;
-    script::button_code(s.args[0], &id);
-    b->queue_answer({K::message_box, u"", static_cast<uint32_t>(id), s.line});
-  } else if (v == "menu") {
-    b->queue_answer({K::menu, u"", static_cast<uint32_t>(num(s.args[0])), s.line});
-  } else if (v == "command") {
-    HWND t = target_window();
-    if (!t) stop(s, "no window is open");
-    PostMessageW(t, WM_COMMAND, MAKEWPARAM(num(s.args[0]), 0), 0);
-  } else if (v == "button") {
-    PostMessageW(control(s, static_cast<int>(num(s.args[0]))), BM_CLICK, 0, 0);
-  } else if (v == "type") {
-    // As typing ends: the control holds the text; an edit control tells its
-    // parent EN_CHANGE itself.
-    std::u16string text = to_utf16(s.rest);
-    SendMessageW(control(s, static_cast<int>(num(s.args[0]))), WM_SETTEXT, 0,
-                 reinterpret_cast<LPARAM>(text.c_str()));
-  } else if (v == "check") {
-    HWND c = control(s, static_cast<int>(num(s.args[0])));
-    user::Window* w = user::get(c);
-    if (s.args[1] == "1" && user::same_name(w->cls->name, u"Button") &&
-        (w->style & BS_TYPEMASK) == BS_AUTORADIOBUTTON) {
-      // Its group follows only a click.
-      PostMessageW(c, BM_CLICK, 0, 0);
-    } else {
-      SendMessageW(c, BM_SETCHECK, s.args[1] == "1" ? 1 : 0, 0);
-      notify_parent(c, BN_CLICKED);
-    }
-  } else if (v == "select") {
-    HWND c = control(s, static_cast<int>(num(s.args[0])));
-    WPARAM index = static_cast<WPARAM>(num(s.args[1]));
-    user::Window* w = user::get(c);
-    if (user::same_name(w->cls->name, u"ListBox")) {
-      SendMessageW(c, LB_SETCURSEL, index, 0);
-      notify_parent(c, LBN_SELCHANGE);
-    } else if (user::same_name(w->cls->name, u"ComboBox")) {
-      SendMessageW(c, kCbSetCurSel, index, 0);
-      notify_parent(c, kCbnSelChange);
-    } else {
-      // A list view notifies LVN_ITEMCHANGED itself.
-      LVITEMW item{};
-      item.state = item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-      SendMessageW(c, LVM_SETITEMSTATE, index, reinterpret_cast<LPARAM>(&item));
-    }
-  } else if (v == "key") {
-    std::vector<UINT> mods;
-    UINT k = 0;
-    script::key_chord(s.args[0], &mods, &k);
-    for (UINT m : mods) press(m, true);
-    press(k, true);
-    press(k, false);
-    for (auto it = mods.rbegin(); it != mods.rend(); ++it) press(*it, false);
-  } else if (v == "keydown" || v == "keyup") {
-    std::vector<UINT> mods;
-    UINT k = 0;
-    script::key_chord(s.args[0], &mods, &k);
-    press(k, v == "keydown");
-  } else if (v == "click" || v == "rclick" || v == "dblclick") {
-    POINT p{static_cast<LONG>(num(s.args[0])), static_cast<LONG>(num(s.args[1]))};
-    click(need_target(s), p, v == "rclick" ? input::Button::right : input::Button::left,
-          v == "dblclick");
-  } else if (v == "move") {
-    input::mouse_move(need_target(s), {static_cast<LONG>(num(s.args[0])),
-                                     static_cast<LONG>(num(s.args[1]))});
-  } else if (v == "wheel") {
-    HWND m = need_target(s);
-    POINT c = user::state().cursor;
-    ScreenToClient(m, &c);
-    input::wheel(m, c, static_cast<int>(num(s.args[0])) * WHEEL_DELTA);
-  } else if (v == "drop") {
-    HWND m = need_main(s);
-    if (!(user::get(m)->ex_style & WS_EX_ACCEPTFILES)) stop(s, "the main window takes no files");
-    std::vector<std::u16string> paths;
-    for (auto& a : s.args) paths.push_back(to_utf16(a));
-    input::drop_files(m, {0, 0}, paths);
-  } else if (v == "tray") {
-    if (b->tray_icons().empty()) stop(s, "the program has no notification-area icon");
-    UINT msg = 0;
-    script::message_code(s.args[0], &msg);
-    input::tray_event(b->tray_icons().begin()->second, msg);
-  } else if (v == "advance") {
-    auto& r = run();
-    r.advancing = true;
-    r.advance_to = b->now_ms() + static_cast<uint64_t>(num(s.args[0]));
-  } else if (v == "display-modes") {
-    std::vector<DisplayMode> modes;
-    for (const std::string& a : s.args) {
-      DisplayMode m;
-      script::display_mode(a, &m.width, &m.height, &m.bits_per_pixel, &m.refresh_hz);
-      modes.push_back(m);
-    }
-    b->set_display_modes(std::move(modes));
-  } else if (v == "idle") {
-    // Steps run only when the loop is idle; nothing more to do.
-  } else if (v == "wait-file") {
-    // Real time, for a test that runs a second process beside this one.
-    struct stat st;
-    int waited_ms = 0;
-    for (; stat(s.args[0].c_str(), &st) != 0 && waited_ms < 20000; waited_ms += 10) usleep(10000);
-    if (waited_ms >= 20000) stop(s, s.args[0] + " did not appear within 20 s");
-  } else if (v == "screenshot") {
-    HWND t = target_window();
-    if (!t) stop(s, "no window is open");
-    if (!write_screenshot(t, s.args[0])) stop(s, "cannot write " + s.args[0]);
-  } else if (v == "dump") {
-    write_file(s, s.args[0], dump_text());
-  } else if (v == "exit") {
-    run().next = run().steps.size();
+void check_step(const script::Step& s) {
+  HWND c = control(s);
+  if (!c) return;
+  user::Window* w = user::get(c);
+  bool on = s.values[1] == 1;
+  if (on && user::same_name(w->cls->name, u"Button") && (w->style & BS_TYPEMASK) == BS_AUTORADIOBUTTON) {
+    // Its group follows only a click.
+    PostMessageW(c, BM_CLICK, 0, 0);
+  } else {
+    SendMessageW(c, BM_SETCHECK, on ? 1 : 0, 0);
+    notify_parent(c, BN_CLICKED);
   }
 }
+
+void select_step(const script::Step& s) {
+  HWND c = control(s);
+  if (!c) return;
+  WPARAM index = static_cast<WPARAM>(s.values[1]);
+  user::Window* w = user::get(c);
+  if (user::same_name(w->cls->name, u"ListBox")) {
+    SendMessageW(c, LB_SETCURSEL, index, 0);
+    notify_parent(c, LBN_SELCHANGE);
+  } else if (user::same_name(w->cls->name, u"ComboBox")) {
+    SendMessageW(c, kCbSetCurSel, index, 0);
+    notify_parent(c, kCbnSelChange);
+  } else {
+    // A list view notifies LVN_ITEMCHANGED itself.
+    LVITEMW item{};
+    item.state = item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(c, LVM_SETITEMSTATE, index, reinterpret_cast<LPARAM>(&item));
+  }
+}
+
+void key_step(const script::Step& s) {
+  // The modifiers, then the key.
+  for (size_t i = 0; i < s.values.size(); ++i) press(static_cast<UINT>(s.values[i]), true);
+  for (size_t i = s.values.size(); i-- > 0;) press(static_cast<UINT>(s.values[i]), false);
+}
+
+void drop_step(const script::Step& s) {
+  HWND m = need_main(s);
+  if (!(user::get(m)->ex_style & WS_EX_ACCEPTFILES)) stop(s, "the main window takes no files");
+  std::vector<std::u16string> paths;
+  for (auto& a : s.args) paths.push_back(to_utf16(a));
+  input::drop_files(m, {0, 0}, paths);
+}
+
+void tray_step(const script::Step& s) {
+  HeadlessBackend* b = headless_backend();
+  if (b->tray_icons().empty()) stop(s, "the program has no notification-area icon");
+  input::tray_event(b->tray_icons().begin()->second, static_cast<UINT>(s.values[0]));
+}
+
+void display_modes_step(const script::Step& s) {
+  std::vector<DisplayMode> modes;
+  for (size_t i = 0; i + 3 < s.values.size(); i += 4)
+    modes.push_back({static_cast<int>(s.values[i]), static_cast<int>(s.values[i + 1]),
+                     static_cast<int>(s.values[i + 2]), static_cast<int>(s.values[i + 3])});
+  headless_backend()->set_display_modes(std::move(modes));
+}
+
+void wait_file_step(const script::Step& s) {
+  // Real time, for a test that runs a second process beside this one.
+  struct stat st;
+  int waited_ms = 0;
+  for (; stat(s.args[0].c_str(), &st) != 0 && waited_ms < 20000; waited_ms += 10) usleep(10000);
+  if (waited_ms >= 20000) stop(s, s.args[0] + " did not appear within 20 s");
+}
+
+// Every verb once: its name, its words (script.h) and what it does.
+const script::Verb kVerbs[] = {
+    {"open-file", "p", [](const script::Step& s) { queue(s, K::open_file); }},
+    {"save-file", "p", [](const script::Step& s) { queue(s, K::save_file); }},
+    {"folder", "p", [](const script::Step& s) { queue(s, K::folder); }},
+    {"color", "c", [](const script::Step& s) { queue(s, K::color); }},
+    {"cancel", "", [](const script::Step& s) { queue(s, K::cancel); }},
+    {"messagebox", "b", [](const script::Step& s) { queue(s, K::message_box); }},
+    {"menu", "n", [](const script::Step& s) { queue(s, K::menu); }},
+    {"command", "n",
+     [](const script::Step& s) {
+       PostMessageW(need_target(s), WM_COMMAND, MAKEWPARAM(s.values[0], 0), 0);
+     }},
+    {"button", "n",
+     [](const script::Step& s) {
+       if (HWND c = control(s)) PostMessageW(c, BM_CLICK, 0, 0);
+     }},
+    {"type", "nt",
+     [](const script::Step& s) {
+       // As typing ends: the control holds the text; an edit control tells its
+       // parent EN_CHANGE itself.
+       std::u16string text = to_utf16(s.rest);
+       if (HWND c = control(s)) SendMessageW(c, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+     }},
+    {"check", "nf", check_step},
+    {"select", "nu", select_step},
+    {"key", "k", key_step},
+    {"keydown", "K", [](const script::Step& s) { press(static_cast<UINT>(s.values[0]), true); }},
+    {"keyup", "K", [](const script::Step& s) { press(static_cast<UINT>(s.values[0]), false); }},
+    {"click", "nn", [](const script::Step& s) { click(s, input::Button::left, false); }},
+    {"rclick", "nn", [](const script::Step& s) { click(s, input::Button::right, false); }},
+    {"dblclick", "nn", [](const script::Step& s) { click(s, input::Button::left, true); }},
+    {"move", "nn",
+     [](const script::Step& s) {
+       input::mouse_move(need_target(s), {static_cast<LONG>(s.values[0]), static_cast<LONG>(s.values[1])});
+     }},
+    {"wheel", "n",
+     [](const script::Step& s) {
+       HWND m = need_target(s);
+       POINT c = user::state().cursor;
+       ScreenToClient(m, &c);
+       input::wheel(m, c, static_cast<int>(s.values[0]) * WHEEL_DELTA);
+     }},
+    {"drop", "p+", drop_step},
+    {"tray", "m", tray_step},
+    {"display-modes", "d+", display_modes_step},
+    {"advance", "u",
+     [](const script::Step& s) {
+       run().advancing = true;
+       run().advance_to = headless_backend()->now_ms() + static_cast<uint64_t>(s.values[0]);
+     }},
+    // Steps run only when the loop is idle anyway.
+    {"idle", "", [](const script::Step&) {}},
+    {"wait-file", "p", wait_file_step},
+    {"screenshot", "p",
+     [](const script::Step& s) {
+       if (!write_screenshot(need_target(s), s.args[0])) stop(s, "cannot write " + s.args[0]);
+     }},
+    {"dump", "p", [](const script::Step& s) { write_file(s, s.args[0], dump_text()); }},
+    {"exit", "", [](const script::Step&) { run().next = run().steps.size(); }},
+};
 
 // One piece of work each time the loop is idle; false when nothing is left.
 bool on_idle() {
@@ -245,7 +278,7 @@ bool on_idle() {
   }
   if (r.next < r.steps.size()) {
     const script::Step& s = r.steps[r.next++];
-    execute(s);
+    s.def->run(s);
     return true;
   }
   if (r.ending == 0) {
@@ -313,13 +346,33 @@ bool start_from_environment(std::string* error) {
   return true;
 }
 
-size_t finish() {
+int finish(int exit_code) {
   Run& r = run();
-  size_t left = r.steps.size() - std::min(r.next, r.steps.size());
   for (size_t i = r.next; i < r.steps.size(); ++i)
     std::fprintf(stderr, "script: line %d (%s) did not run: the program ended\n", r.steps[i].line,
                  r.steps[i].verb.c_str());
-  return left;
+  int not_done = r.not_done;
+  if (HeadlessBackend* b = headless_backend()) {
+    for (const HeadlessBackend::Answer& a : b->answers()) {
+      const char* verb = "?";
+      for (const script::Step& s : r.steps)
+        if (s.line == a.line) verb = s.verb.c_str();
+      std::fprintf(stderr, "script: line %d (%s): no dialog took this answer\n", a.line, verb);
+      ++not_done;
+    }
+  }
+  std::fflush(stderr);
+  return not_done ? kScriptNotDone : exit_code;
 }
 
 }  // namespace platform::driver
+
+namespace platform::script {
+
+const Verb* find_verb(const std::string& name) {
+  for (const Verb& v : driver::kVerbs)
+    if (name == v.name) return &v;
+  return nullptr;
+}
+
+}  // namespace platform::script

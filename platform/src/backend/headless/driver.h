@@ -16,9 +16,14 @@ namespace platform::driver {
 bool start_from_environment(std::string* error);
 // Attaches these steps (tests).
 void start(std::vector<script::Step> steps);
-// After the program returned: reports on stderr the steps that never ran;
-// returns how many.
-size_t finish();
+// The exit code of a run whose script did not do all it says: an answer no
+// dialog took, a step aimed at a hidden or disabled control.
+constexpr int kScriptNotDone = 3;
+// After the program returned with `exit_code`: reports on stderr the steps
+// that never ran, the answers no dialog took and the steps that did nothing;
+// returns the exit code the process ends with (kScriptNotDone when an answer
+// was left or a step did nothing, else `exit_code`).
+int finish(int exit_code);
 
 // The windows the steps act on: the main window (the first top-level window
 // that was shown), the active dialog, and the one of them a step addresses.

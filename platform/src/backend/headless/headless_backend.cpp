@@ -6,6 +6,8 @@
 #include <platform/user.h>
 #include <platform/utf.h>
 
+#include "user/message_box_buttons.h"
+
 namespace platform {
 namespace {
 
@@ -216,16 +218,7 @@ int HeadlessBackend::message_box(HWND owner, const std::u16string& text,
   if (auto a = take_answer(AnswerKind::message_box, "message box")) {
     // Only a button the box has can end it.
     int v = static_cast<int>(a->value);
-    bool has = v == answer;
-    switch (style & MB_TYPEMASK) {
-      case MB_OK: has |= v == IDOK; break;
-      case MB_OKCANCEL: has |= v == IDOK || v == IDCANCEL; break;
-      case MB_ABORTRETRYIGNORE: has |= v == IDABORT || v == IDRETRY || v == IDIGNORE; break;
-      case MB_YESNOCANCEL: has |= v == IDYES || v == IDNO || v == IDCANCEL; break;
-      case MB_YESNO: has |= v == IDYES || v == IDNO; break;
-      case MB_RETRYCANCEL: has |= v == IDRETRY || v == IDCANCEL; break;
-      case MB_CANCELTRYCONTINUE: has |= v == IDCANCEL || v == IDTRYAGAIN || v == IDCONTINUE; break;
-    }
+    bool has = message_box_buttons(style).has(v);
     if (!has)
       fault("line " + std::to_string(a->line) + ": the message box '" + to_utf8(text) +
             "' has no button " + std::to_string(v));

@@ -31,6 +31,7 @@ class HeadlessBackend : public Backend {
   };
   void queue_answer(Answer a) { answers_.push_back(std::move(a)); }
   size_t pending_answers() const { return answers_.size(); }
+  const std::deque<Answer>& answers() const { return answers_; }
 
   // What was shown, in order.
   struct MessageBoxRecord {

@@ -1,6 +1,9 @@
 #include "backend/headless/script.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -36,16 +39,21 @@ bool split_words(const std::string& s, std::vector<std::string>* out) {
   return true;
 }
 
-bool integer(const std::string& s, long* v, int base = 10) {
-  if (s.empty()) return false;
+bool integer(const std::string& s, long* v, int base) {
+  if (s.empty() || std::isspace(static_cast<unsigned char>(s[0])) || s[0] == '+') return false;
+  errno = 0;
   char* end = nullptr;
-  *v = std::strtol(s.c_str(), &end, base);
-  return end && *end == 0;
+  long long r = std::strtoll(s.c_str(), &end, base);
+  if (errno || !end || *end || r < INT32_MIN || r > UINT32_MAX) return false;
+  *v = static_cast<long>(r);
+  return true;
 }
 
+// Decimal (leading zeros too) or 0x hexadecimal, as every step reads it.
 bool number(const std::string& s, long* v) {
-  if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) return integer(s.substr(2), v, 16);
-  return integer(s, v);
+  if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X'))
+    return s[2] != '-' && integer(s.substr(2), v, 16);
+  return integer(s, v, 10);
 }
 
 const std::map<std::string, UINT>& key_names() {
@@ -69,65 +77,72 @@ const std::map<std::string, UINT>& key_names() {
   return m;
 }
 
-// The verbs and how many words each takes (-1: one or more; -2: any text).
-struct Verb {
-  const char* name;
-  int min_args, max_args;
-};
-const Verb kVerbs[] = {
-    {"open-file", 1, 1}, {"save-file", 1, 1}, {"folder", 1, 1},  {"color", 1, 1},
-    {"cancel", 0, 0},    {"messagebox", 1, 1}, {"command", 1, 1}, {"button", 1, 1},
-    {"type", 1, 1000},   {"check", 2, 2},     {"select", 2, 2},  {"key", 1, 1},
-    {"keydown", 1, 1},   {"keyup", 1, 1},     {"click", 2, 2},   {"rclick", 2, 2},
-    {"dblclick", 2, 2},  {"move", 2, 2},      {"wheel", 1, 1},   {"drop", 1, 1000},
-    {"menu", 1, 1},      {"tray", 1, 1},      {"advance", 1, 1}, {"idle", 0, 0},
-    {"wait-file", 1, 1},
-    {"screenshot", 1, 1}, {"dump", 1, 1},     {"exit", 0, 0},    {"display-modes", 1, 1000},
-};
-
-// Checks the words of a step; an empty string when they are fine.
-std::string check(const Step& s) {
+// Reads one word of kind `k` into the step's values; an empty string when
+// it is fine.
+std::string read_word(char k, const std::string& w, Step* s) {
   long v;
-  auto want_int = [&](size_t i, const char* what) -> std::string {
-    if (!number(s.args[i], &v)) return std::string(what) + " '" + s.args[i] + "' is not a number";
-    return "";
-  };
-  if (s.verb == "color") {
-    if (!number(s.args[0], &v) || v < 0 || v > 0xFFFFFF)
-      return "colour '" + s.args[0] + "' is not 0xBBGGRR";
-  } else if (s.verb == "messagebox") {
-    int b;
-    if (!button_code(s.args[0], &b)) return "unknown button '" + s.args[0] + "'";
-  } else if (s.verb == "command" || s.verb == "button" || s.verb == "menu") {
-    return want_int(0, "id");
-  } else if (s.verb == "type") {
-    return want_int(0, "id");
-  } else if (s.verb == "check") {
-    if (auto e = want_int(0, "id"); !e.empty()) return e;
-    if (s.args[1] != "0" && s.args[1] != "1") return "check state must be 0 or 1";
-  } else if (s.verb == "select") {
-    if (auto e = want_int(0, "id"); !e.empty()) return e;
-    if (!number(s.args[1], &v) || v < 0) return "index '" + s.args[1] + "' is not a number";
-  } else if (s.verb == "key" || s.verb == "keydown" || s.verb == "keyup") {
-    std::vector<UINT> mods;
-    UINT k;
-    if (!key_chord(s.args[0], &mods, &k)) return "unknown key '" + s.args[0] + "'";
-    if (s.verb != "key" && !mods.empty()) return "keydown and keyup take one key";
-  } else if (s.verb == "click" || s.verb == "rclick" || s.verb == "dblclick" || s.verb == "move") {
-    if (auto e = want_int(0, "x"); !e.empty()) return e;
-    return want_int(1, "y");
-  } else if (s.verb == "wheel") {
-    return want_int(0, "wheel notches");
-  } else if (s.verb == "tray") {
-    UINT m;
-    if (!message_code(s.args[0], &m)) return "unknown mouse message '" + s.args[0] + "'";
-  } else if (s.verb == "advance") {
-    if (!number(s.args[0], &v) || v < 0) return "milliseconds '" + s.args[0] + "' is not a number";
-  } else if (s.verb == "display-modes") {
-    int w, h, b, hz;
-    for (const std::string& a : s.args)
-      if (!display_mode(a, &w, &h, &b, &hz)) return "display mode '" + a + "' is not WxHxBITS@HZ";
+  switch (k) {
+    case 'n':
+      if (!number(w, &v)) return "'" + w + "' is not a number";
+      break;
+    case 'u':
+      if (!number(w, &v) || v < 0) return "'" + w + "' is not a number of 0 or more";
+      break;
+    case 'c':
+      if (!number(w, &v) || v < 0 || v > 0xFFFFFF) return "colour '" + w + "' is not 0xBBGGRR";
+      break;
+    case 'f':
+      if (w != "0" && w != "1") return "'" + w + "' is not 0 or 1";
+      v = w == "1";
+      break;
+    case 'b': {
+      int b;
+      if (!button_code(w, &b)) return "unknown button '" + w + "'";
+      v = b;
+      break;
+    }
+    case 'k':
+    case 'K': {
+      std::vector<UINT> mods;
+      UINT key;
+      if (!key_chord(w, &mods, &key)) return "unknown key '" + w + "'";
+      if (k == 'K' && !mods.empty()) return "keydown and keyup take one key";
+      for (UINT m : mods) s->values.push_back(static_cast<long>(m));
+      v = static_cast<long>(key);
+      break;
+    }
+    case 'm': {
+      UINT m;
+      if (!message_code(w, &m)) return "unknown mouse message '" + w + "'";
+      v = static_cast<long>(m);
+      break;
+    }
+    case 'd': {
+      int width, height, bits, hz;
+      if (!display_mode(w, &width, &height, &bits, &hz)) return "display mode '" + w + "' is not WxHxBITS@HZ";
+      s->values.insert(s->values.end(), {width, height, bits, hz});
+      return "";
+    }
+    default:  // p, t
+      return "";
   }
+  s->values.push_back(v);
+  return "";
+}
+
+// Checks the words of a step against its verb and reads them.
+std::string read_words(Step* s) {
+  std::string kinds = s->def->words;
+  kinds.erase(std::remove(kinds.begin(), kinds.end(), 't'), kinds.end());
+  bool repeat = !kinds.empty() && kinds.back() == '+';
+  if (repeat) kinds.pop_back();
+  size_t n = s->args.size();
+  if (n < kinds.size() || (!repeat && n > kinds.size()))
+    return "'" + s->verb + "' takes " + std::to_string(kinds.size()) + (repeat ? " or more" : "") +
+           " argument(s)";
+  for (size_t i = 0; i < n; ++i)
+    if (std::string why = read_word(kinds[std::min(i, kinds.size() - 1)], s->args[i], s); !why.empty())
+      return why;
   return "";
 }
 
@@ -147,7 +162,7 @@ UINT key_code(const std::string& name) {
   if (n.rfind("VK_", 0) == 0) n = n.substr(3);
   if (n.size() >= 2 && n[0] == 'F') {
     long f;
-    if (integer(n.substr(1), &f) && f >= 1 && f <= 12) return static_cast<UINT>(VK_F1 + f - 1);
+    if (integer(n.substr(1), &f, 10) && f >= 1 && f <= 12) return static_cast<UINT>(VK_F1 + f - 1);
   }
   if (n.rfind("NUMPAD", 0) == 0 && n.size() == 7 && std::isdigit(static_cast<unsigned char>(n[6])))
     return static_cast<UINT>(VK_NUMPAD0 + (n[6] - '0'));
@@ -231,29 +246,27 @@ bool parse(const std::string& text, std::vector<Step>* steps, std::string* error
       size_t r = line.find_first_not_of(" \t", sp);
       if (r != std::string::npos) s.rest = line.substr(r);
     }
-    const Verb* verb = nullptr;
-    for (auto& v : kVerbs)
-      if (s.verb == v.name) verb = &v;
     auto fail = [&](const std::string& why) {
       *error = "line " + std::to_string(line_no) + ": " + why;
       return false;
     };
-    if (!verb) return fail("unknown step '" + s.verb + "'");
-    if (s.verb == "type") {
-      // type ID TEXT: the text is the rest of the line as it stands.
-      size_t sp2 = s.rest.find_first_of(" \t");
-      s.args.push_back(s.rest.substr(0, sp2));
-      s.rest = sp2 == std::string::npos ? "" : s.rest.substr(sp2 + 1);
+    s.def = find_verb(s.verb);
+    if (!s.def) return fail("unknown step '" + s.verb + "'");
+    std::string kinds = s.def->words;
+    if (kinds.find('t') != std::string::npos) {
+      // The words before `t`, then the rest of the line as it stands.
+      std::string r = s.rest;
+      for (size_t k = 0; kinds[k] != 't'; ++k) {
+        size_t sp2 = r.find_first_of(" \t");
+        s.args.push_back(r.substr(0, sp2));
+        r = sp2 == std::string::npos ? "" : r.substr(sp2 + 1);
+      }
+      s.rest = r;
+      if (s.args.empty() || s.args.back().empty()) return fail("'" + s.verb + "' takes an id and a text");
     } else if (!split_words(s.rest, &s.args)) {
       return fail("unterminated quote");
     }
-    int n = static_cast<int>(s.args.size());
-    if (n < verb->min_args || n > verb->max_args)
-      return fail("'" + s.verb + "' takes " +
-                  (verb->min_args == verb->max_args ? std::to_string(verb->min_args)
-                                                    : std::to_string(verb->min_args) + " or more") +
-                  " argument(s)");
-    if (std::string why = check(s); !why.empty()) return fail(why);
+    if (std::string why = read_words(&s); !why.empty()) return fail(why);
     steps->push_back(std::move(s));
   }
   return true;
