@@ -69,9 +69,18 @@ TEST_F(StamperProgram, ThePickerStartsOnTheCurrentFolderAndWritesItsChoice) {
   EXPECT_TRUE(shows("id=201 text=\"" + chosen)) << dump();
 }
 
+// The key itself ends the dialog, so the dump after it never runs; after a
+// key that does not end it, the dump runs.
 TEST_F(StamperProgram, EnterAndEscapeEndTheProgram) {
-  EXPECT_EQ(run("key RETURN\n"), 0);
-  EXPECT_EQ(run("key ESCAPE\n"), 0);
+  for (const char* key : {"RETURN", "ESCAPE"}) {
+    fs::remove(dir_.path("dump.txt"));
+    EXPECT_EQ(run(std::string("key ") + key + "\n"), 0) << key;
+    EXPECT_NE(stderr_text().find("line 2 (dump) did not run: the program ended"), std::string::npos)
+        << key << ": " << stderr_text();
+    EXPECT_FALSE(fs::exists(dir_.path("dump.txt"))) << key;
+  }
+  EXPECT_EQ(run("key F5\n"), 0);
+  EXPECT_TRUE(fs::exists(dir_.path("dump.txt"))) << stderr_text();
 }
 
 }  // namespace
