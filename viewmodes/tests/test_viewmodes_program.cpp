@@ -82,6 +82,35 @@ TEST_F(ViewmodesProgram, QualityCopiesOfASmallSquare) {
   EXPECT_EQ(p.pixel(34, 34), kWhite);
 }
 
+// One-pixel stripes, black and white, shrunk 100 -> 12: nearest neighbour
+// keeps pure black and white, the low quality samples two neighbours at a
+// point (greys of every shade), the high qualities average the whole
+// footprint (greys close to the middle).
+TEST_F(ViewmodesProgram, TheCopiesDifferAsTheirInterpolationModes) {
+  program_test::write_image(file("stripes.png"), 100, 100, [](int x, int) { return x % 2 ? 0xFFFFFFu : 0u; });
+  ASSERT_EQ(run(open("stripes.png") + "command 32773\n" + shot("quality.png")), 0) << stderr_text();
+  Picture p = screenshot("quality.png");
+  struct Spread {
+    int pure = 0, middle = 0, other = 0;  // pixels at 0 or 255, within 96..160, the rest
+  };
+  auto spread = [&](int x0, int y0) {
+    Spread s;
+    for (int y = y0 + 1; y < y0 + 11; ++y)
+      for (int x = x0 + 1; x < x0 + 11; ++x) {
+        int g = p.pixel(x, y) & 0xFF;
+        (g == 0 || g == 255 ? s.pure : g >= 96 && g <= 160 ? s.middle : s.other)++;
+      }
+    return s;
+  };
+  // The inner 10 x 10 pixels of each 12 x 12 copy.
+  Spread low = spread(5, 5), nearest = spread(22, 5), bilinear = spread(5, 22), bicubic = spread(22, 22);
+  EXPECT_EQ(nearest.pure, 100);
+  EXPECT_LT(low.pure, 100);
+  EXPECT_GE(low.other, 20);
+  EXPECT_EQ(bilinear.middle, 100);
+  EXPECT_EQ(bicubic.middle, 100);
+}
+
 TEST_F(ViewmodesProgram, LargeImageFitsByHeightAndIsCutInCachedMode) {
   ASSERT_EQ(run(open("large.png") + shot("fit.png") + "command 32772\n" + shot("cached.png")), 0) << stderr_text();
   // 1000 x 800 in 784 x 542: the height limits, 677 x 542 at (53, 0).
