@@ -2,11 +2,16 @@
 // and patterns of the native dialogs.
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
+#include <libintl.h>
+
+#include <clocale>
+#include <cstdlib>
 
 #include <platform/user_constants.h>
 
 #include "backend/gtk/gtk_dialog_text.h"
 #include "backend/gtk/gtk_keys.h"
+#include "backend/gtk/gtk_language.h"
 #include "backend/gtk/gtk_menus.h"
 
 namespace platform::gtk {
@@ -101,6 +106,22 @@ TEST(GtkDialogs, MessageBoxButtonsByStyle) {
   EXPECT_EQ(b.close_id, 0);
   b = message_box_buttons(MB_CANCELTRYCONTINUE | MB_DEFBUTTON3);
   EXPECT_EQ(b.default_id, IDCONTINUE);
+}
+
+TEST(GtkLanguage, StockTextsAreCzechWhateverTheLocale) {
+  // GTK's own catalogue, where GTK binds it.
+  bindtextdomain("gtk30", "/usr/share/locale");
+  bind_textdomain_codeset("gtk30", "UTF-8");
+  for (const char* locale : {"C", "C.UTF-8", "en_US.UTF-8", "de_DE.UTF-8"}) {
+    setenv("LC_ALL", locale, 1);
+    setenv("LANGUAGE", "en", 1);
+    setlocale(LC_ALL, "");
+    use_czech_messages();
+    EXPECT_STREQ(dgettext("gtk30", "_Cancel"), "_Zrušit") << locale;
+    EXPECT_STREQ(dgettext("gtk30", "_Open"), "_Otevřít") << locale;
+  }
+  unsetenv("LC_ALL");
+  setlocale(LC_ALL, "C");
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 #include <platform/utf.h>
 
 #include "backend/gtk/gtk_backend_impl.h"
+#include "backend/gtk/gtk_language.h"
 #include "backend/gtk/gtk_menus.h"
 
 namespace platform {
 
 std::unique_ptr<Backend> create_gtk_backend() {
   if (!gtk_init_check(nullptr, nullptr)) return nullptr;
+  gtk::use_czech_messages();
   return std::make_unique<gtk::GtkBackend>();
 }
 
