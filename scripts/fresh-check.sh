@@ -91,8 +91,11 @@ set -e
 echo "fresh-check: test command exit code $rc"
 grep -E '^(install-deps:|fuzz-smoke:)' "$root/fresh-check.log" | cut -c1-200 || true
 # ctest's list of failures and its summary, or the last lines when it never ran.
+# Each ctest summary (the normal run, then the sanitizer run) up to what the
+# next stage prints.
 if grep -q 'tests passed' "$root/fresh-check.log"; then
-  sed -n '/tests passed/,$p' "$root/fresh-check.log"
+  awk '/tests passed/ { on = 1 } on && (/^\[[0-9]+\/[0-9]+\]/ || /^Test project/ || /^-- /) { on = 0 } on' \
+    "$root/fresh-check.log"
 else
   tail -30 "$root/fresh-check.log"
 fi
