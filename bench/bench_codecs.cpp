@@ -15,7 +15,7 @@
 
 #include <jpeglib.h>
 #include <fstream>
-#include <iterator>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -48,9 +48,11 @@ void report(const char* what, double ours, double theirs) {
 
 // libjpeg-turbo's own decode of a file into one BGRA buffer, as the layer does.
 bool libjpeg_decode(const std::string& file, std::vector<uint8_t>& pixels, int& w, int& h) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (data.empty()) return false;
+  // Read in one go, as the layer reads its files.
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  std::vector<uint8_t> data(size_t(std::max<std::streamoff>(in.tellg(), 0)));
+  in.seekg(0);
+  if (data.empty() || !in.read(reinterpret_cast<char*>(data.data()), std::streamsize(data.size()))) return false;
   jpeg_decompress_struct cinfo;
   jpeg_error_mgr err;
   cinfo.err = jpeg_std_error(&err);
