@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 #include <utime.h>
@@ -54,6 +55,9 @@ std::array<int, 4> red_box(const Picture& p) {
 TEST_F(ImagepropsProgram, OpenFillsTheLinesAndAFileThatDoesNotDecodeLeavesThem) {
   program_test::write_image(file("foto.jpg"), 300, 200, [](int x, int) { return x < 150 ? 0x2040C0u : 0xC08020u; },
                             u"image/jpeg");
+  // 5000 bytes: the decoder stops at the end-of-image marker.
+  ASSERT_LT(std::filesystem::file_size(file("foto.jpg")), 5000u);
+  std::filesystem::resize_file(file("foto.jpg"), 5000);
   // Last written on 7 March 2006 at 9:05 local time.
   std::tm when{};
   when.tm_year = 106;
@@ -64,8 +68,6 @@ TEST_F(ImagepropsProgram, OpenFillsTheLinesAndAFileThatDoesNotDecodeLeavesThem) 
   when.tm_isdst = -1;
   const utimbuf times{std::mktime(&when), std::mktime(&when)};
   ASSERT_EQ(utime(file("foto.jpg").c_str(), &times), 0);
-  struct stat info{};
-  ASSERT_EQ(stat(file("foto.jpg").c_str(), &info), 0);
   std::ofstream(file("text.jpg")) << "not an image";
 
   ASSERT_EQ(run(dump("before.txt") + open("foto.jpg") + dump("after.txt") + open("text.jpg") + dump("text.txt")), 0)
@@ -79,9 +81,7 @@ TEST_F(ImagepropsProgram, OpenFillsTheLinesAndAFileThatDoesNotDecodeLeavesThem) 
 
   EXPECT_EQ(line("after.txt", 207), "foto.jpg");
   EXPECT_EQ(line("after.txt", 208).rfind("Velikost: ", 0), 0u);
-  WCHAR size[40];
-  StrFormatByteSizeW(info.st_size, size, 40);
-  EXPECT_EQ(line("after.txt", 208), "Velikost: " + platform::to_utf8(size));
+  EXPECT_EQ(line("after.txt", 208), "Velikost: 4,88 kB");
   EXPECT_EQ(line("after.txt", 211), "Změněn: 7.3.2006  09:5");
   // Reading the file may move its access time.
   EXPECT_EQ(line("after.txt", 210).rfind("Otevřen: ", 0), 0u);
