@@ -86,16 +86,14 @@ TEST_F(Scenes, Areas) {
   Rgb wood = rgb_of(at(360, 60));
   EXPECT_GT(wood.r, wood.b + 60);
   EXPECT_GT(wood.g, wood.b + 20);
-  // The hatch circle at (190, 120, 100, 100): only its two colours inside.
-  int red = 0, cyan = 0;
+  // The hatch circle at (190, 120, 100, 100): the dotted diamond, red dots
+  // on cyan, in 8 x 8 tiles from the picture's corner.
+  const char* const diamond[8] = {"#.......", "........", "..#...#.", "........",
+                                  "....#...", "........", "..#...#.", "........"};
+  int wrong = 0;
   for (int y = 150; y < 190; ++y)
-    for (int x = 220; x < 260; ++x) {
-      ARGB c = at(x, y);
-      ASSERT_TRUE(c == 0xFFFF0000 || c == 0xFF80FFFF) << x << "," << y;
-      (c == 0xFFFF0000 ? red : cyan)++;
-    }
-  EXPECT_GT(cyan, red * 3);
-  EXPECT_GT(red, 40);
+    for (int x = 220; x < 260; ++x) wrong += at(x, y) != (diamond[y % 8][x % 8] == '#' ? 0xFFFF0000 : 0xFF80FFFF);
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(Scenes, Text) {
@@ -106,10 +104,14 @@ TEST_F(Scenes, Text) {
   Box heading = ink(40, Rect(0, 0, 300, 40));
   EXPECT_GE(heading.left, 10);
   EXPECT_LT(heading.left, 20);
+  // 26 px (not points): about 21 px of ink from the accent of "í" to the
+  // baseline.
+  EXPECT_NEAR(heading.height(), 21, 2);
   // The wood letters below it.
   Box fill = ink(40, Rect(0, 40, W - 45, 95));
   EXPECT_GT(fill.width(), 250);
-  EXPECT_GT(fill.height(), 45);
+  // 64 px: about 60 px from the accents to the descenders of "ý" and "p".
+  EXPECT_NEAR(fill.height(), 60, 3);
   // Green text inside each box, which holds nothing else.
   for (int left : {10, 200}) {
     Box inside = ink(40, Rect(left + 1, 141, 159, 159));
