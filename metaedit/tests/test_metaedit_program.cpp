@@ -16,6 +16,7 @@
 #include "dump_text.h"
 #include "metaedit_support.h"
 #include "program_test.h"
+#include "unwritable.h"
 
 using namespace metaedit_test;
 
@@ -213,10 +214,10 @@ TEST_F(MetaeditProgram, ASaveThatFailsSaysSoAndLeavesTheFileAsItWas) {
 
 // A file the user may not write: the save-error box, the file unchanged.
 TEST_F(MetaeditProgram, AReadOnlyFileIsNotWrittenAndTheBoxSaysSo) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
   const std::string file = dir_.path("foto.jpg");
   write_tagged_jpeg(file, "Titul", "", "");
-  std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+  program_test::Unwritable read_only(file, 0444);
+  if (!read_only.works()) GTEST_SKIP() << "this file system lets the file be written";
   const std::string before = program_test::text_of(file);
   EXPECT_EQ(run("open-file " + file + "\nbutton 201\ntype 207 Autor\nbutton 203\ndump " + dir_.path("dump.txt") +
                 "\n"),

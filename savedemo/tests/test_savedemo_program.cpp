@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "program_test.h"
+#include "unwritable.h"
 #include "savedemo/jpeg_series.h"
 
 namespace {
@@ -136,10 +137,12 @@ TEST_F(SavedemoProgram, SeriesFilesThatCannotBeWrittenAreReportedOnceAfterTheRes
 }
 
 TEST_F(SavedemoProgram, SeriesIntoAFolderThatCannotBeWrittenIsReported) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-  fs::permissions(file("out"), fs::perms::owner_read | fs::perms::owner_exec);
-  const int code = run(open("photo.png") + series("out") + dump());
-  fs::permissions(file("out"), fs::perms::owner_all);
+  int code = 0;
+  {
+    program_test::Unwritable read_only(file("out"), 0555);
+    if (!read_only.works()) GTEST_SKIP() << "this file system lets the folder be written";
+    code = run(open("photo.png") + series("out") + dump());
+  }
   ASSERT_EQ(code, 0) << stderr_text();
   EXPECT_TRUE(names_in("out").empty());
   EXPECT_NE(dump_text().find("text=\"Při ukládání došlo k chybě\""), std::string::npos) << dump_text();
