@@ -34,6 +34,35 @@ e2e_start() {
   E2E_PIDS+=("$E2E_PID")
 }
 
+# e2e_wait_for SECONDS WHAT COMMAND [ARGS...]: runs COMMAND every 50 ms until
+# it succeeds; fails naming WHAT when it has not after SECONDS. A slow machine
+# waits longer, a fast one not at all.
+e2e_wait_for() {
+  local limit=$1 what=$2 i
+  shift 2
+  for ((i = 0; i < limit * 20; i++)); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  e2e_fail "$what (after ${limit}s)"
+}
+
+# e2e_settled ID: the window's geometry and the screen both read the same
+# twice in a row 50 ms apart (the window manager has placed it, the program
+# has painted).
+e2e_settled() {
+  local before after shot_before shot_after
+  before=$(xwininfo -id "$1" 2>/dev/null | grep -E 'Absolute|Width|Height') || return 1
+  shot_before=$(import -window root -depth 8 rgb:- 2>/dev/null | md5sum)
+  sleep 0.05
+  after=$(xwininfo -id "$1" 2>/dev/null | grep -E 'Absolute|Width|Height') || return 1
+  shot_after=$(import -window root -depth 8 rgb:- 2>/dev/null | md5sum)
+  [ "$before" = "$after" ] && [ "$shot_before" = "$shot_after" ]
+}
+
+# e2e_is_active ID: the window has the keyboard focus.
+e2e_is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+
 # e2e_expect NAME LINE...: waits (up to 10 s) until the program NAME printed
 # these lines on stdout, in this order (other lines may come between), after
 # the lines that earlier calls matched.
@@ -167,7 +196,7 @@ e2e_start_painted() {
   ID=$(e2e_wait_window "$title") || exit 1  # (it said why)
   # shellcheck disable=SC2086  # the colour is three words
   [ -z "$colour" ] || e2e_wait_colour shown $colour >/dev/null
-  sleep 0.5
+  e2e_wait_for 10 "the window '$title' did not settle" e2e_settled "$ID"
   e2e_geometry "$ID"
 }
 
@@ -258,30 +287,26 @@ e2e_choose_file() {
 # written FILE, and fails when it has not; returns once the chooser has
 # closed.
 e2e_save_as() {
-  local i
-  e2e_wait_window "Uložit jako" >/dev/null
-  sleep 1
+  local chooser
+  chooser=$(e2e_wait_window "Uložit jako") || exit 1
+  e2e_wait_for 10 "the chooser 'Uložit jako' did not take the keyboard" e2e_is_active "$chooser"
+  e2e_wait_for 10 "the chooser 'Uložit jako' did not settle" e2e_settled "$chooser"
   xdotool key ctrl+a
   xdotool type --delay 40 "$1"
-  sleep 0.5
+  e2e_wait_for 5 "the chooser did not show the typed name" e2e_settled "$chooser"
   e2e_screenshot save_chooser >/dev/null
   xdotool key Return
-  for ((i = 0; i < 25; i++)); do [ -s "$2" ] && break; sleep 0.2; done
-  sleep 0.2
-  [ -f "$2" ] || e2e_fail "nothing was saved as $2"
+  # Files are replaced by a rename: once there, the file is whole.
+  e2e_wait_for 5 "nothing was saved as $2" test -s "$2"
   e2e_wait_gone "Uložit jako"
 }
 
 # e2e_wait_gone TITLE: waits (up to 5 s) until no visible window has that
 # title; fails when one still has.
 e2e_wait_gone() {
-  local i
-  for ((i = 0; i < 50; i++)); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  e2e_fail "the window '$1' did not close"
+  e2e_wait_for 5 "the window '$1' did not close" e2e_no_window "$1"
 }
+e2e_no_window() { ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
 
 # e2e_shot_until NAME TEST [ARGS...]: screenshots NAME.png (for up to 5 s)
 # until `TEST PNG ARGS...` succeeds; prints the last one's path either way
