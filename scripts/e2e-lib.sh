@@ -60,6 +60,22 @@ e2e_settled() {
   [ "$before" = "$after" ] && [ "$shot_before" = "$shot_after" ]
 }
 
+# e2e_screen_still: two screenshots 50 ms apart are the same (what was
+# opened is drawn).
+e2e_screen_still() {
+  local a b
+  a=$(import -window root -depth 8 rgb:- 2>/dev/null | md5sum)
+  sleep 0.05
+  b=$(import -window root -depth 8 rgb:- 2>/dev/null | md5sum)
+  [ "$a" = "$b" ]
+}
+
+# e2e_unmapped ID: the window is no longer shown.
+e2e_unmapped() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'; }
+
+# e2e_more_windows PID N: the process shows more than N windows.
+e2e_more_windows() { (($(xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l) > $2)); }
+
 # e2e_is_active ID: the window has the keyboard focus.
 e2e_is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 
@@ -242,16 +258,12 @@ e2e_settings() {
 # (client coordinates of the window at X Y of the program PID, whose top row
 # is the menu bar).
 e2e_menu_item() {
-  local shown i
+  local shown
   shown=$(xdotool search --onlyvisible --pid "$PID" 2>/dev/null | wc -l)
   xdotool mousemove $((X + $1)) $((Y + 12)) click 1
   # The pop-up is one more visible window of the program.
-  for ((i = 0; i < 50; i++)); do
-    (($(xdotool search --onlyvisible --pid "$PID" 2>/dev/null | wc -l) > shown)) && break
-    sleep 0.1
-  done
-  ((i < 50)) || e2e_fail "the menu at x $1 did not open"
-  sleep 0.3
+  e2e_wait_for 5 "the menu at x $1 did not open" e2e_more_windows "$PID" "$shown"
+  e2e_wait_for 5 "the menu at x $1 was not drawn" e2e_screen_still
   xdotool mousemove $((X + $1 + 20)) $((Y + $2)) click 1
 }
 

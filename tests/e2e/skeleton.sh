@@ -19,7 +19,7 @@ ends_with_zero() {
 
 start menu
 e2e_wait_colour shown 255 255 255 >/dev/null  # the client area, painted
-sleep 0.3
+e2e_wait_for 5 "the window did not settle" e2e_settled "$ID"
 shot=$(e2e_screenshot shown)
 # Centred: the outer frame's corner at ((1024 - 800) / 2, (768 - 600) / 2) on
 # the whole screen.
@@ -49,11 +49,12 @@ white=$(e2e_count_colour "$shot" "$X" $((Y + 40)) "$WIDTH" $((HEIGHT - 40)) 255 
 
 # "&Konec" with the mouse: the menu title, then the item under it.
 # The item under the pointer is highlighted (the theme's selection colour).
+shown=$(xdotool search --onlyvisible --pid "$PID" 2>/dev/null | wc -l)
 xdotool mousemove $((X + 30)) $((Y + 12)) click 1
-sleep 0.3
+e2e_wait_for 5 "the menu did not open" e2e_more_windows "$PID" "$shown"
 xdotool mousemove $((X + 45)) $((Y + 37))
 e2e_wait_colour menu_open 53 132 228 >/dev/null
-sleep 0.2
+e2e_wait_for 5 "the open menu was not drawn" e2e_screen_still
 shot=$(e2e_screenshot menu_open)
 read -r w h item_x item_y <<<"$(e2e_find_colour "$shot" 53 132 228)"
 ((item_x <= X + 45 && item_x + w > X + 45 && item_y <= Y + 37 && item_y + h > Y + 37)) ||

@@ -13,8 +13,8 @@ echo "not a picture" >"$pics/poznamky.txt"
 # close_box TITLE SHOT: waits for the message box of that caption, then Enter closes it.
 close_box() {
   local box
-  box=$(e2e_wait_window "$1")
-  sleep 0.3
+  box=$(e2e_wait_window "$1") || exit 1
+  e2e_wait_for 5 "the box '$1' did not settle" e2e_settled "$box"
   e2e_screenshot "box_$2" >/dev/null
   xdotool windowactivate --sync "$box" key Return
   e2e_wait_gone "$1"
@@ -51,16 +51,15 @@ for f in modra zelena; do
   ((changed > 1000 && edge == 0)) || e2e_fail "$f.jpg: $changed pixels changed, $edge of them at the top edge"
 done
 # The "Hotovo" box has no caption: the newest window of the program.
-for ((i = 0; i < 50; i++)); do
+newest_box() {
   box=$(xdotool search --onlyvisible --pid "$PID" 2>/dev/null | grep -vx "$ID" | tail -n1)
-  [ -n "$box" ] && break
-  sleep 0.1
-done
-[ -n "$box" ] || e2e_fail "no box after the folder was done"
-sleep 0.3
+  [ -n "$box" ]
+}
+e2e_wait_for 5 "no box after the folder was done" newest_box
+e2e_wait_for 5 "the box 'Hotovo' did not settle" e2e_settled "$box"
 e2e_screenshot done >/dev/null
 xdotool windowactivate --sync "$box" key Return
-sleep 0.5
+e2e_wait_for 5 "the box 'Hotovo' did not close" e2e_unmapped "$box"
 
 e2e_click_control stamper $ZAVRIT
 e2e_exits_zero Zavřít

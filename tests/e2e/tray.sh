@@ -12,7 +12,7 @@ e2e_expect probe "ready"
 xdotool key i
 e2e_expect probe "tray added 1"
 e2e_expect tray "icon 0 0 24 24"
-sleep 0.5
+e2e_wait_for 5 "the tray did not draw the icon" e2e_screen_still
 shot=$(e2e_screenshot tray)
 # The strip is dark grey: the icon's picture covers part of its first cell.
 strip=$(e2e_count_colour "$shot" 0 0 24 24 64 64 64)
@@ -20,18 +20,18 @@ strip=$(e2e_count_colour "$shot" 0 0 24 24 64 64 64)
 
 xdotool mousemove 12 12 click 1
 e2e_expect probe "tray 1 513" "tray 1 514"
-sleep 0.6
+sleep 0.6  # past the double-click time, so the next click starts anew
 before=$(grep -c '^tray 1 ' "$E2E_ARTIFACTS/probe.stdout")
 xdotool click --repeat 2 --delay 80 1
 e2e_expect probe "tray 1 515" "tray 1 514"
 clicks=$(grep '^tray 1 ' "$E2E_ARTIFACTS/probe.stdout" | tail -n +$((before + 1)) | tr '\n' ' ')
 [ "$clicks" = "tray 1 513 tray 1 514 tray 1 515 tray 1 514 " ] || e2e_fail "a double click gave: $clicks"
-sleep 0.6
+sleep 0.6  # past the double-click time
 # The right button's callback opens a pop-up menu at the pointer; its second
 # item is chosen with the mouse.
 xdotool click 3
 e2e_expect probe "tray 1 516" "tray 1 517"
-sleep 0.5
+e2e_wait_for 5 "the pop-up menu was not drawn" e2e_screen_still
 e2e_screenshot tray_menu >/dev/null
 xdotool mousemove 40 52 click 1
 e2e_expect probe "popup 40002"

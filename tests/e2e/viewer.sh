@@ -43,8 +43,7 @@ read -r w h x y <<<"$(e2e_find_colour "$shot" 224 32 16)"
 # Three files dropped: the first one is shown, the others ignored.
 "$E2E_BIN/tests/e2e/xdnd_drop" $((X + 50)) $((top + 50)) "$green" "$red" "$tall" >/dev/null ||
   e2e_fail "the drop was not taken"
-sleep 0.5
-shot=$(e2e_screenshot dropped)
+shot=$(e2e_shot_until dropped e2e_count_over "$X" "$top" "$client_w" "$client_h" 32 160 64 0)
 read -r w h x y <<<"$(e2e_find_colour "$shot" 32 160 64)"
 [ "$w x $h at $x,$y" = "200 x 100 at $((X + (client_w - 200) / 2)),$((top + (client_h - 100) / 2))" ] ||
   e2e_fail "the first dropped image is $w x $h at $x,$y"
@@ -53,8 +52,7 @@ red_left=$(e2e_count_colour "$shot" "$X" "$top" "$client_w" "$client_h" 224 32 1
 
 # Taller than the client area: the height limits, the width follows the aspect.
 "$E2E_BIN/tests/e2e/xdnd_drop" $((X + 50)) $((top + 50)) "$tall" >/dev/null || e2e_fail "the drop was not taken"
-sleep 0.5
-shot=$(e2e_screenshot scaled)
+shot=$(e2e_shot_until scaled e2e_count_over "$X" "$top" "$client_w" "$client_h" 16 48 192 0)
 want_w=$((1200 * client_h / 2000))
 read -r w h x y <<<"$(e2e_find_colour "$shot" 16 48 192)"
 # The scaled edges blend with the texture; the solid inside must reach them
@@ -66,20 +64,19 @@ read -r w h x y <<<"$(e2e_find_colour "$shot" 16 48 192)"
 
 # "&Zavřít" from the menu: the bare texture again.
 e2e_menu_item $SOUBOR 62
-sleep 0.5
-shot=$(e2e_screenshot closed)
+shot=$(e2e_shot_until closed e2e_count_is "$X" "$top" "$client_w" "$client_h" 16 48 192 0)
 blue_left=$(e2e_count_colour "$shot" "$X" "$top" "$client_w" "$client_h" 16 48 192)
 [ "$blue_left" = 0 ] || e2e_fail "the image is still shown after Zavřít ($blue_left pixels)"
 [ "$(texture_at "$shot" $((X + 256)) $((top + 128)))" = 0 ] || e2e_fail "no texture after Zavřít"
 
 # "&Otevřít": the desktop's chooser proposes the last image; Enter takes it.
 e2e_menu_item $SOUBOR 37
-e2e_wait_window "Otevřít" >/dev/null
-sleep 0.8
+chooser=$(e2e_wait_window "Otevřít") || exit 1
+e2e_wait_for 10 "the chooser did not take the keyboard" e2e_is_active "$chooser"
+e2e_wait_for 10 "the chooser did not settle" e2e_settled "$chooser"
 e2e_screenshot chooser >/dev/null
 xdotool key Return
-sleep 0.8
-shot=$(e2e_screenshot reopened)
+shot=$(e2e_shot_until reopened e2e_count_over "$X" "$top" "$client_w" "$client_h" 16 48 192 0)
 read -r w h x y <<<"$(e2e_find_colour "$shot" 16 48 192)"
 ((h >= client_h - 2 && w >= want_w - 2 && w <= want_w)) || e2e_fail "the reopened image is drawn $w x $h"
 
