@@ -47,13 +47,14 @@ done
 
 # The author field: all its text replaced, then "&Uložit".
 e2e_click_control metaedit $AUTOR
-sleep 0.3
+e2e_wait_for 5 "the author field was not drawn" e2e_screen_still
 xdotool key ctrl+a
 xdotool type --delay 20 "Petra Mala"
-sleep 0.3
+e2e_wait_for 5 "the typed author was not drawn" e2e_screen_still
 e2e_screenshot typed >/dev/null
 xdotool key alt+u
-sleep 1.5
+author_is() { [ "$(tag Artist)" = "$1" ]; }
+e2e_wait_for 10 "the author in the file did not become 'Petra Mala'" author_is "Petra Mala"
 [ "$(tag Artist)" = "Petra Mala" ] || e2e_fail "the author in the file is '$(tag Artist)'"
 [ "$(tag ImageDescription)" = "Hrad nad řekou" ] || e2e_fail "the title changed to '$(tag ImageDescription)'"
 [ "$(tag Copyright)" = "(c) Varneta" ] || e2e_fail "the copyright changed to '$(tag Copyright)'"

@@ -58,7 +58,7 @@ grey=$(e2e_count_colour "$shot" "$X" "$top" "$client_w" $((client_h - 280)) 128 
 # is the photo.
 e2e_menu_item $SOUBOR 37
 e2e_choose_file started
-sleep 0.8
+e2e_wait_for 5 "the photo was not drawn" e2e_screen_still
 shot=$(e2e_screenshot opened)
 read -r w h x y <<<"$(find_near "$shot" 224 32 16)"
 [ "$w x $h" = "320 x 240" ] || e2e_fail "the photo is drawn $w x $h, not at its natural size"

@@ -11,7 +11,7 @@ e2e_expect probe "ready"
 # The client area: the red square is exactly 50 x 50 at the client's origin,
 # below the menu bar; the rest is the class background (white).
 e2e_wait_colour shown 255 0 0 >/dev/null
-sleep 0.3
+e2e_wait_for 5 "the window was not drawn" e2e_screen_still
 shot=$(e2e_screenshot shown)
 read -r w h ox oy <<<"$(e2e_find_colour "$shot" 255 0 0)"
 [ "$w x $h" = "50 x 50" ] || e2e_fail "the red square is $w x $h"
@@ -24,10 +24,10 @@ e2e_expect_pixel "$shot" $((ox + 20)) $((oy - 10)) 246 245 244 24  # the menu ba
 # Mouse, in client coordinates; the second click soon after is a double click.
 xdotool mousemove $((ox + 20)) $((oy + 30)) click 1
 e2e_expect probe "lbuttondown 20 30" "lbuttonup 20 30"
-sleep 0.6
+sleep 0.6  # past the double-click time, so the next click starts anew
 xdotool mousemove $((ox + 125)) $((oy + 35)) click --repeat 2 --delay 80 1
 e2e_expect probe "lbuttondown 125 35" "lbuttonup 125 35" "lbuttondblclk 125 35" "lbuttonup 125 35"
-sleep 0.5
+sleep 0.5  # past the double-click time
 xdotool click 3
 e2e_expect probe "rbuttondown 125 35"
 xdotool click 4
@@ -53,17 +53,15 @@ xdotool key c
 e2e_expect probe "cursor 900 700"
 
 # The cursor is hidden while ShowCursor's count is below zero.
+cursor_is() { [ "$("$E2E_BIN/tests/e2e/cursor_state")" = "cursor $1" ]; }
 xdotool mousemove $((ox + 200)) $((oy + 100))
-sleep 0.2
-[ "$("$E2E_BIN/tests/e2e/cursor_state")" = "cursor shown" ] || e2e_fail "no cursor at the start"
+e2e_wait_for 5 "no cursor at the start" cursor_is shown
 xdotool key h
 e2e_expect probe "showcursor -1"
-sleep 0.3
-[ "$("$E2E_BIN/tests/e2e/cursor_state")" = "cursor hidden" ] || e2e_fail "ShowCursor(FALSE) left the cursor"
+e2e_wait_for 5 "ShowCursor(FALSE) left the cursor" cursor_is hidden
 xdotool key h
 e2e_expect probe "showcursor 0"
-sleep 0.3
-[ "$("$E2E_BIN/tests/e2e/cursor_state")" = "cursor shown" ] || e2e_fail "ShowCursor(TRUE) did not bring it back"
+e2e_wait_for 5 "ShowCursor(TRUE) did not bring it back" cursor_is shown
 
 # The screen-saver switch is the X server's: off, then on again.
 xdotool key s
@@ -83,7 +81,7 @@ e2e_expect probe "drop 1 at 100,80" "file $dropped"
 xdotool windowsize "$id" 500 400
 e2e_expect probe "size 500 $((400 - (oy - Y)))"
 xdotool windowsize "$id" 100 80
-sleep 0.5
+e2e_wait_for 5 "the window did not settle" e2e_settled "$id"
 e2e_geometry "$id"
 ((WIDTH >= 280 && HEIGHT >= 150)) || e2e_fail "the window shrank to $WIDTH x $HEIGHT, below its minimum"
 xdotool windowsize "$id" 500 400
@@ -94,7 +92,7 @@ xdotool key t
 e2e_expect probe "tick 1"
 # (Alt+S opens the menu with its mnemonics live; Z is "&Zpráva".)
 xdotool key alt+s
-sleep 0.5
+e2e_wait_for 5 "the menu was not drawn" e2e_screen_still
 e2e_screenshot menu >/dev/null
 xdotool key z
 box=""
@@ -119,7 +117,7 @@ e2e_expect probe "box 1"
 # A pop-up menu at the cursor; the second item is chosen by a click.
 xdotool mousemove $((ox + 150)) $((oy + 100))
 xdotool key m
-sleep 0.5
+e2e_wait_for 5 "the pop-up menu was not drawn" e2e_screen_still
 shot=$(e2e_screenshot popup)
 xdotool mousemove $((ox + 170)) $((oy + 100 + 40)) click 1
 e2e_expect probe "popup 40002"
@@ -127,7 +125,7 @@ e2e_expect probe "popup 40002"
 # "&Konec" through the menu bar ends the program with exit code 0: a click
 # opens the menu, Up wraps to its last item.
 xdotool mousemove $((ox + 30)) $((oy - 12)) click 1
-sleep 0.3
+e2e_wait_for 5 "the menu was not drawn" e2e_screen_still
 xdotool key Up Return
 e2e_expect probe "command 32768" "close" "end"
 e2e_wait_exit "$E2E_PID" 5

@@ -20,7 +20,7 @@ settings 60
 e2e_start slideshow_esc "$program" "$red" "$green"
 PID=$E2E_PID
 shot=$(e2e_wait_colour first 224 32 16)
-sleep 0.3
+e2e_wait_for 5 "the first slide was not drawn" e2e_screen_still
 shot=$(e2e_screenshot first)
 read -r w h x y <<<"$(e2e_find_colour "$shot" 224 32 16)"
 [ "$w x $h at $x,$y" = "400 x 300 at 312,234" ] || e2e_fail "the image is $w x $h at $x,$y"
@@ -43,7 +43,7 @@ e2e_start slideshow_timer "$program" "$red" "$green"
 PID=$E2E_PID
 e2e_wait_colour timer_first 224 32 16 >/dev/null
 shot=$(e2e_wait_colour timer_second 32 160 64)
-sleep 0.3
+e2e_wait_for 5 "the second slide was not drawn" e2e_screen_still
 shot=$(e2e_screenshot timer_second)
 n=$(e2e_count_colour "$shot" 0 0 1024 768 32 160 64)
 [ "$n" = $((1024 * 768)) ] || e2e_fail "the second image covers $n pixels, not the whole screen"
@@ -54,8 +54,8 @@ e2e_no_gtk_warnings slideshow_timer
 rm -rf "$XDG_CONFIG_HOME/varneta"
 e2e_start slideshow_settings "$program"
 PID=$E2E_PID
-ID=$(e2e_wait_window "Slideshow - Nastavení")
-sleep 0.5
+ID=$(e2e_wait_window "Slideshow - Nastavení") || exit 1
+e2e_wait_for 10 "the settings dialog did not settle" e2e_settled "$ID"
 e2e_geometry "$ID"
 shot=$(e2e_screenshot settings)
 swatch=$(e2e_count_colour "$shot" "$X" "$Y" "$WIDTH" "$HEIGHT" 58 110 165)
