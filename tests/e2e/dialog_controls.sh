@@ -7,7 +7,7 @@ e2e_start dialog "$E2E_BIN/tests/e2e/e2e_dialog_probe"
 id=$(e2e_wait_window "Dialog probe")
 e2e_expect dialog "ready"
 e2e_wait_colour shown 212 208 200 >/dev/null  # the dialog's face
-sleep 0.5
+e2e_wait_for 10 "the dialog did not settle" e2e_settled "$id"
 e2e_geometry "$id"
 # rect ID LEFT TOP RIGHT BOTTOM, in the dialog's client coordinates.
 declare -A L T R B

@@ -18,7 +18,7 @@ code=$?
 E2E_FOREIGN=$strip e2e_start embed "$E2E_BIN/tests/e2e/e2e_embed_probe"
 e2e_expect embed "foreign 192 24" "ready"
 e2e_wait_colour embedded 0 0 255 >/dev/null
-sleep 0.3
+e2e_wait_for 5 "the embedded window was not drawn" e2e_screen_still
 shot=$(e2e_screenshot embedded)
 blue=$(e2e_count_colour "$shot" 0 0 192 24 0 0 255)
 [ "$blue" = $((60 * 24)) ] || e2e_fail "the embedded window shows $blue blue pixels, not 60 x 24"

@@ -62,8 +62,7 @@ bar "$shot" 256 100 124 0 0 124
 
 # "&Zavřít": only the window's background.
 e2e_menu_item $SOUBOR 62
-sleep 1
-shot=$(e2e_screenshot closed)
+shot=$(e2e_shot_until closed e2e_count_is "$X" "$hy" 512 200 255 255 255 $((512 * 200)))
 white=$(e2e_count_colour "$shot" "$X" "$hy" 512 200 255 255 255)
 [ "$white" = $((512 * 200)) ] || e2e_fail "after Zavřít only $white pixels of the histograms' place are white"
 

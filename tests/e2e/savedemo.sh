@@ -34,12 +34,14 @@ e2e_save_as kopie.png "$saved"
 # "Uložit jako &JPEG": the picker opens on the current directory; accepted as
 # it stands.
 e2e_menu_item $SOUBOR 87
-e2e_wait_window "Vyberte požadovanou složku" >/dev/null
-sleep 1
+picker=$(e2e_wait_window "Vyberte požadovanou složku") || exit 1
+e2e_wait_for 10 "the folder picker did not take the keyboard" e2e_is_active "$picker"
+e2e_wait_for 10 "the folder picker did not settle" e2e_settled "$picker"
 e2e_screenshot picker >/dev/null
 xdotool key Return
-for ((i = 0; i < 50; i++)); do [ -s "$E2E_TMP/out/kvalita_100.jpg" ] && break; sleep 0.2; done
-sleep 0.3
+# The series is written in order, each file by a rename: the last one there
+# means all are.
+e2e_wait_for 10 "kvalita_100.jpg was not written" test -s "$E2E_TMP/out/kvalita_100.jpg"
 n=$(find "$E2E_TMP/out" -name 'kvalita_*.jpg' | wc -l)
 [ "$n" = 21 ] || e2e_fail "$n files of the series, not 21: $(ls "$E2E_TMP/out")"
 previous=0

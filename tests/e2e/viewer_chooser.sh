@@ -11,8 +11,9 @@ SOUBOR=30
 
 open_chooser() {
   e2e_menu_item $SOUBOR 37
-  e2e_wait_window "Otevřít" >/dev/null
-  sleep 1
+  chooser=$(e2e_wait_window "Otevřít") || exit 1
+  e2e_wait_for 10 "the chooser did not take the keyboard" e2e_is_active "$chooser"
+  e2e_wait_for 10 "the chooser did not settle" e2e_settled "$chooser"
 }
 
 # shown R G B WHAT: the image of that colour fills 120 x 90 of the window.
@@ -26,14 +27,14 @@ shown() {
 
 open_chooser
 xdotool type --delay 5 "$red"
-sleep 0.5
+e2e_wait_for 5 "the typed name was not shown" e2e_screen_still
 xdotool key Return
 shown 224 32 16 typed
 
 open_chooser
 xdotool key ctrl+l
 xdotool type --delay 5 "$green"
-sleep 0.5
+e2e_wait_for 5 "the typed name was not shown" e2e_screen_still
 xdotool key Return
 shown 32 160 64 location
 
