@@ -5,9 +5,7 @@
 #pragma once
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
 #include <stdlib.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +15,10 @@
 #include <string>
 
 #include <platform/registry.h>
+#include <platform/user.h>
+
+#include "backend/headless/headless_backend.h"
+#include "unwritable.h"
 
 // The string value `name` (null: the default value) of HKEY_CLASSES_ROOT\path:
 // "<missing>" without the key, "<no value>" without a string value there.
@@ -58,40 +60,10 @@ inline const std::string kHandWrittenStore =
     "[HKEY_CURRENT_USER\\Software\\Unclosed\r\n"
     "\"a\"=dword:00000001\r\n";
 
-// A folder nobody may create files in while it lives, the superuser included
-// (who ignores permission bits, but not an immutable folder).
-class UnwritableFolder {
+// A folder nobody may create files in while it lives, the superuser included.
+class UnwritableFolder : public program_test::Unwritable {
  public:
-  explicit UnwritableFolder(std::string dir) : dir_(std::move(dir)) {
-    chmod(dir_.c_str(), 0555);
-    if (geteuid() == 0) set_immutable(true);
-    const std::string probe = dir_ + "/.probe";
-    int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    works_ = fd < 0;
-    if (fd >= 0) close(fd), unlink(probe.c_str());
-  }
-  ~UnwritableFolder() {
-    if (geteuid() == 0) set_immutable(false);
-    chmod(dir_.c_str(), 0755);
-  }
-  UnwritableFolder(const UnwritableFolder&) = delete;
-  UnwritableFolder& operator=(const UnwritableFolder&) = delete;
-  // False when the file system lets files be made in it all the same.
-  bool works() const { return works_; }
-
- private:
-  void set_immutable(bool on) {
-    int fd = open(dir_.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    int flags = 0;
-    if (ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-      flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-      ioctl(fd, FS_IOC_SETFLAGS, &flags);
-    }
-    close(fd);
-  }
-  std::string dir_;
-  bool works_ = false;
+  explicit UnwritableFolder(std::string dir) : Unwritable(std::move(dir), 0555) {}
 };
 
 class RegistryTest : public ::testing::Test {
@@ -131,3 +103,29 @@ class RegistryTest : public ::testing::Test {
   bool had_old_ = false;
   std::string old_;
 };
+
+// OK in a program's settings dialog (a class with Create and m_chybaUlozeni)
+// when the store cannot be written: the save fails, and one box with the
+// program's title says so. Call it in a RegistryTest.
+template <class Dialog>
+void expect_ok_reports_unsaved_settings(const std::string& config_dir, const char16_t* title) {
+  std::ofstream(config_dir + "/varneta") << "not a folder";  // where the store's folder should be
+  auto own = platform::create_headless_backend();
+  auto* headless = dynamic_cast<platform::HeadlessBackend*>(own.get());
+  ASSERT_NE(headless, nullptr);
+  auto previous = platform::set_backend(std::move(own));
+  {
+    Dialog dialog;
+    HWND hwnd = dialog.Create(nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
+    EXPECT_TRUE(FAILED(dialog.m_chybaUlozeni));
+    ASSERT_EQ(headless->message_boxes().size(), 1u);
+    const auto& box = headless->message_boxes()[0];
+    EXPECT_EQ(box.caption, title);
+    EXPECT_EQ(box.text, u"Nastavení se nepodařilo uložit");
+    EXPECT_EQ(box.style, UINT(MB_ICONERROR | MB_SETFOREGROUND));
+    DestroyWindow(hwnd);
+  }
+  platform::set_backend(std::move(previous));
+}

@@ -134,25 +134,7 @@ TEST(ScreensaverModule, AMissingIconEndsStartUpWithEHandle) {
 class UnsavedSettings : public RegistryTest {};
 
 TEST_F(UnsavedSettings, OkSaysSoInABoxWithTheProgramsTitle) {
-  std::ofstream(dir_ + "/varneta") << "not a folder";  // where the store's folder should be
-  auto own = platform::create_headless_backend();
-  auto* headless = dynamic_cast<platform::HeadlessBackend*>(own.get());
-  ASSERT_NE(headless, nullptr);
-  auto previous = platform::set_backend(std::move(own));
-  {
-    DlgNastaveni dialog;
-    HWND hwnd = dialog.Create(nullptr);
-    ASSERT_NE(hwnd, nullptr);
-    SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
-    EXPECT_TRUE(FAILED(dialog.m_chybaUlozeni));
-    ASSERT_EQ(headless->message_boxes().size(), 1u);
-    const auto& box = headless->message_boxes()[0];
-    EXPECT_EQ(box.caption, u"Screensaver");
-    EXPECT_EQ(box.text, u"Nastavení se nepodařilo uložit");
-    EXPECT_EQ(box.style, UINT(MB_ICONERROR | MB_SETFOREGROUND));
-    DestroyWindow(hwnd);
-  }
-  platform::set_backend(std::move(previous));
+  expect_ok_reports_unsaved_settings<DlgNastaveni>(dir_, u"Screensaver");
 }
 
 }  // namespace
