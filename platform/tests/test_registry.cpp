@@ -290,18 +290,18 @@ TEST_F(RegistryTest, StaleTemporaryFilesOfTheStoreAreRemovedByTheNextWriter) {
   write_store_file("Windows Registry Editor Version 5.00\n");
   const std::string folder = dir_ + "/varneta/";
   // As a writer killed before its rename leaves them, and files that only look alike.
-  const char* stale[] = {"registry.reg.tmp-Ab3xYz", "registry.reg.tmp-000000"};
-  const char* kept[] = {"registry.reg.bad-20260101-120000", "registry.reg.lock", "registry.reg.tmp-Ab3xY",
-                        "registry.reg.tmp-Ab3xYz7", "registry.reg.tmp-Ab-xYz", "other.reg.tmp-Ab3xYz",
+  const char* stale[] = {"registry.reg.save-Ab3xYz", "registry.reg.save-000000"};
+  const char* kept[] = {"registry.reg.bad-20260101-120000", "registry.reg.lock", "registry.reg.save-Ab3xY",
+                        "registry.reg.save-Ab3xYz7", "registry.reg.save-Ab-xYz", "other.reg.save-Ab3xYz",
                         "registry.reg.backup", "registry.reg.Ab3xYz"};
   for (const char* name : stale) std::ofstream(folder + name) << "Windows Registry Editor Version 5.00\n[HKEY_CU";
   for (const char* name : kept) std::ofstream(folder + name) << "mine";
-  std::filesystem::create_directory(folder + "registry.reg.tmp-Dir123");  // not a file
+  std::filesystem::create_directory(folder + "registry.reg.save-Dir123");  // not a file
   HKEY key = create(kSlideshow);  // the first write
   RegCloseKey(key);
   for (const char* name : stale) EXPECT_FALSE(std::filesystem::exists(folder + name)) << name;
   for (const char* name : kept) EXPECT_TRUE(std::filesystem::exists(folder + name)) << name;
-  EXPECT_TRUE(std::filesystem::is_directory(folder + "registry.reg.tmp-Dir123"));
+  EXPECT_TRUE(std::filesystem::is_directory(folder + "registry.reg.save-Dir123"));
 }
 
 TEST_F(RegistryTest, TheStoreIsReadAgainOnlyWhenTheFileChanged) {

@@ -15,6 +15,8 @@
 #include <mutex>
 #include <set>
 
+#include "system/files_internal.h"
+
 namespace platform::reg {
 namespace {
 
@@ -177,11 +179,11 @@ bool resolve_links(const std::string& path, std::string* target) {
   return false;
 }
 
-// Our temporary files are "<store>.tmp-" and six letters or digits (as
-// mkostemp makes them): a name no user picks by chance, so a killed writer's
-// leftovers can be removed without touching a file of the user's such as
-// "registry.reg.backup".
-constexpr std::string_view kTempInfix = ".tmp-";
+// The store is written through the layer's one file-replacing routine, whose
+// temporary files are "<store>.save-" and six letters or digits: a name no
+// user picks by chance, so a killed writer's leftovers can be removed without
+// touching a file of the user's such as "registry.reg.backup".
+constexpr std::string_view kTempInfix = ".save-";
 
 void remove_stale_temps(const std::string& target) {
   const std::string dir = folder_of(target);
@@ -223,41 +225,19 @@ bool move_aside(const std::string& target, std::string* aside) {
   return false;
 }
 
-bool write_all(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += size_t(n);
-  }
-  return true;
-}
-
-// Writes the text beside the target and renames it over the target, so a
-// reader sees either the old file or the new one, never a part. The new file
-// keeps the old one's permission bits (a new one is private); *kept is its
-// open descriptor.
+// Replaces the store's contents as every save does (mode, owner, hard links
+// kept; a store the user may not write is refused). A new store is private.
+// *kept is an open descriptor of the written file.
 LONG replace_file(const std::string& target, const std::string& text, int* kept) {
-  struct stat old;
-  const mode_t mode = stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0600;
-  std::string tmp = target + std::string(kTempInfix) + "XXXXXX";
-  int fd = mkostemp(tmp.data(), O_CLOEXEC);
-  if (fd < 0) return error_from_errno(errno);
-  bool ok = fchmod(fd, mode) == 0 && write_all(fd, text) && fsync(fd) == 0 && rename(tmp.c_str(), target.c_str()) == 0;
-  if (!ok) {
-    int e = errno;
-    close(fd);
-    unlink(tmp.c_str());
-    return error_from_errno(e);
+  int fresh = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fresh >= 0) close(fresh);
+  const DWORD e = platform::replace_file_contents(target, text.data(), text.size());
+  if (e != ERROR_SUCCESS) {
+    if (fresh >= 0) unlink(target.c_str());
+    return e == ERROR_ACCESS_DENIED ? ERROR_ACCESS_DENIED : ERROR_CANTWRITE;
   }
-  int dir = open(folder_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
-  }
-  *kept = fd;
-  return ERROR_SUCCESS;
+  *kept = open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  return *kept >= 0 ? ERROR_SUCCESS : error_from_errno(errno);
 }
 
 // Writes `next` in the store's place, as update_store describes.
