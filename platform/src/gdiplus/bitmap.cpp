@@ -32,6 +32,7 @@ GpImage::~GpImage() {
   }
   if (wrap) cairo_surface_destroy(wrap);
   if (premul) cairo_surface_destroy(premul);
+  if (screen) cairo_surface_destroy(screen);
   if (drawing && drawing != wrap) cairo_surface_destroy(drawing);
   platform::gdiplus::drop_reduced(this);
 }
@@ -168,7 +169,7 @@ GpStatus WINAPI GdipCloneImage(GpImage* image, GpImage** clone) {
   GpBitmap* b = live_bitmap(image);
   if (!b) return InvalidParameter;
   if (b->locked) return WrongState;
-  platform::gdiplus::sync_pixels(b);
+  if (Status s = platform::gdiplus::sync_pixels(b); s != Ok) return s;
   codecs::Decoded d;
   d.width = b->width;
   d.height = b->height;
@@ -254,7 +255,7 @@ GpStatus WINAPI GdipBitmapGetPixel(GpBitmap* bitmap, INT x, INT y, ARGB* color) 
   GpBitmap* b = live_bitmap(bitmap);
   if (!b || !color || x < 0 || y < 0 || x >= b->width || y >= b->height) return InvalidParameter;
   if (b->locked) return WrongState;
-  platform::gdiplus::sync_pixels(b);
+  if (Status s = platform::gdiplus::sync_pixels(b); s != Ok) return s;
   const uint8_t* p = b->pixels + (size_t(y) * b->width + x) * 4;
   *color = Color::MakeARGB(p[3], p[2], p[1], p[0]);
   return Ok;
@@ -264,7 +265,7 @@ GpStatus WINAPI GdipBitmapSetPixel(GpBitmap* bitmap, INT x, INT y, ARGB color) {
   GpBitmap* b = live_bitmap(bitmap);
   if (!b || x < 0 || y < 0 || x >= b->width || y >= b->height) return InvalidParameter;
   if (b->locked) return WrongState;
-  platform::gdiplus::sync_pixels(b);
+  if (Status s = platform::gdiplus::sync_pixels(b); s != Ok) return s;
   uint8_t* p = b->pixels + (size_t(y) * b->width + x) * 4;
   Color c(color);
   p[0] = c.GetB();

@@ -46,6 +46,11 @@ struct GpImage {
   std::shared_ptr<const Source> source;
   bool pixels_touched = false;           // written, locked for writing or drawn on
 
+  // Loaded only to be shown: until something reads the pixels, `pixels` is
+  // null and this shows the picture decoded smaller (premultiplied ARGB32);
+  // sync_pixels decodes the full pixels from the file `source` names.
+  cairo_surface_t* screen = nullptr;
+
   // Cairo views (see bitmap_surface.h).
   cairo_surface_t* wrap = nullptr;     // the pixels themselves, while opaque
   cairo_surface_t* premul = nullptr;   // premultiplied copy, while valid
@@ -77,8 +82,10 @@ GpBitmap* live_bitmap(const void* image);
 GpBitmap* make_bitmap(codecs::Decoded&& decoded, const GUID& raw_format);
 void release_bitmap(GpBitmap* bitmap);
 
-// Call before reading the pixels: takes what an open Graphics drew.
-void sync_pixels(GpBitmap* bitmap);
+// Call before reading the pixels: decodes them in full when only a reduced
+// picture is held, and takes what an open Graphics drew. Not Ok when the full
+// pixels cannot be had (the file is gone or changed); the bitmap is then as it was.
+[[nodiscard]] Gdiplus::Status sync_pixels(GpBitmap* bitmap);
 // Call after the pixels changed: drops cached views, recounts opaqueness.
 void pixels_changed(GpBitmap* bitmap);
 // The same when only the pixels of that rectangle (within the bitmap) changed.

@@ -186,7 +186,7 @@ GpStatus WINAPI GdipBitmapLockBits(GpBitmap* bitmap, const Rect* rect, UINT flag
   Rect r = rect ? *rect : Rect(0, 0, b->width, b->height);
   if (r.X < 0 || r.Y < 0 || r.Width <= 0 || r.Height <= 0 || r.Width > b->width - r.X || r.Height > b->height - r.Y)
     return InvalidParameter;
-  platform::gdiplus::sync_pixels(b);
+  if (Status s = platform::gdiplus::sync_pixels(b); s != Ok) return s;
 
   const int bytes_pp = GetPixelFormatSize(format) / 8;
   const bool user_buffer = (flags & ImageLockModeUserInputBuf) != 0;

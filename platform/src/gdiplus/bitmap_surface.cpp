@@ -133,8 +133,9 @@ void take_drawing(GpBitmap* b, bool final) {
 
 }  // namespace
 
-void sync_pixels(GpBitmap* b) {
+Gdiplus::Status sync_pixels(GpBitmap* b) {
   if (b->draw_depth > 0 && b->drawing) take_drawing(b, false);
+  return Gdiplus::Ok;
 }
 
 void drop_reduced(GpImage* image) {
@@ -192,8 +193,7 @@ bool image_size(GpImage* image, int* width, int* height) {
 
 cairo_surface_t* bitmap_source_surface(GpBitmap* bitmap) {
   GpBitmap* b = gdiplus::live_bitmap(bitmap);
-  if (!b) return nullptr;
-  gdiplus::sync_pixels(b);
+  if (!b || gdiplus::sync_pixels(b) != Gdiplus::Ok) return nullptr;
   if (!b->owned) {
     // The caller's memory may have changed since we last looked.
     if (b->premul) {

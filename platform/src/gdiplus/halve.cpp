@@ -1,9 +1,8 @@
 #include "gdiplus/halve.h"
 
 #include <algorithm>
-#include <exception>
-#include <thread>
-#include <vector>
+
+#include "core/thread_pool.h"
 
 namespace platform {
 namespace {
@@ -31,23 +30,12 @@ __attribute__((optimize("O3"))) void halve_rows(const uint8_t* src, int width, i
 
 void halve_pixels(const uint8_t* src, int width, int height, int src_stride, uint8_t* dst, int dst_stride) {
   const int rows = halved_size(height);
-  // A photograph's worth is shared among a few threads; rows are independent.
-  unsigned threads = double(width) * height > 4e6 ? std::clamp(std::thread::hardware_concurrency(), 1u, 4u) : 1u;
-  threads = std::min<unsigned>(threads, unsigned(rows));
-  std::vector<std::thread> pool;
-  for (unsigned t = 0; t < threads; ++t) {
-    int r0 = int(int64_t(rows) * t / threads), r1 = int(int64_t(rows) * (t + 1) / threads);
-    if (t + 1 < threads) {
-      try {
-        pool.emplace_back(halve_rows, src, width, height, src_stride, dst, dst_stride, r0, r1);
-        continue;
-      } catch (const std::exception&) {
-        // No thread (or memory for one) to spare: this share runs here.
-      }
-    }
+  // A photograph's worth is shared among the process's workers; rows are independent.
+  const int parts = double(width) * height > 4e6 ? std::min(parallel_width(), rows) : 1;
+  run_parts(parts, [&](int t) {
+    int r0 = int(int64_t(rows) * t / parts), r1 = int(int64_t(rows) * (t + 1) / parts);
     halve_rows(src, width, height, src_stride, dst, dst_stride, r0, r1);
-  }
-  for (auto& th : pool) th.join();
+  });
 }
 
 }  // namespace platform

@@ -125,7 +125,8 @@ GpStatus WINAPI GdipSaveImageToFile(GpImage* image, const WCHAR* filename, const
   Status s = read_options(params, options);
   if (s != Ok) return s;
   try {
-    platform::gdiplus::sync_pixels(b);
+    s = platform::gdiplus::sync_pixels(b);
+    if (s != Ok) return s;
     std::vector<uint8_t> bytes;
     // Encoder parameters ask for a new encoding.
     if (!params && codec->format == b->raw_format && unchanged_source(b, bytes)) {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
-#include <system_error>
-#include <thread>
 #include <vector>
+
+#include "core/thread_pool.h"
 
 namespace platform {
 namespace {
@@ -147,30 +147,13 @@ bool resample(const ResampleJob& job, ResampleKernel kernel) {
     // Large jobs (a photograph on a screen) share the rows among a few
     // threads; every row is independent of the others.
     double work = double(cx1 - cx0) * job.oh * (double(ty.max_count) + 2);
-    unsigned threads = work > 4e6 ? std::clamp(std::thread::hardware_concurrency(), 1u, 4u) : 1u;
-    threads = std::min<unsigned>(threads, unsigned(job.oh));
+    const int parts = work > 4e6 ? std::min(parallel_width(), job.oh) : 1;
     const size_t row = size_t(cx1 - cx0) * 4;
-    std::vector<int32_t> mid(row * threads);
-    if (threads <= 1) {
-      run_rows(job, tx, ty, cx0, cx1, 0, job.oh, mid.data());
-    } else {
-      std::vector<std::thread> pool;
-      pool.reserve(threads);
-      for (unsigned t = 0; t < threads; ++t) {
-        int r0 = int(int64_t(job.oh) * t / threads), r1 = int(int64_t(job.oh) * (t + 1) / threads);
-        try {
-          if (t + 1 < threads) {
-            pool.emplace_back(run_rows, std::cref(job), std::cref(tx), std::cref(ty), cx0, cx1, r0, r1,
-                              mid.data() + row * t);
-            continue;
-          }
-        } catch (const std::system_error&) {
-          // No thread to spare: this share runs here.
-        }
-        run_rows(job, tx, ty, cx0, cx1, r0, r1, mid.data() + row * t);
-      }
-      for (auto& th : pool) th.join();
-    }
+    std::vector<int32_t> mid(row * parts);
+    run_parts(parts, [&](int t) {
+      int r0 = int(int64_t(job.oh) * t / parts), r1 = int(int64_t(job.oh) * (t + 1) / parts);
+      run_rows(job, tx, ty, cx0, cx1, r0, r1, mid.data() + row * t);
+    });
     return true;
   } catch (const std::bad_alloc&) {
     return false;
