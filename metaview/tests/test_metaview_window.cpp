@@ -10,8 +10,8 @@
 
 #include "../aplikace.h"
 #include "backend/backend.h"
-#include "backend/headless/dump.h"
 #include "backend/headless/headless_backend.h"
+#include "user/describe.h"
 #include "module_window.h"
 #include "pictures.h"
 #include "program_support.h"
@@ -62,7 +62,7 @@ class MetaviewWindow : public program_test::ModuleWindow<Aplikace> {
   // The client area as shown, children included.
   Picture shown() {
     const std::string file = dir_.path("shown.png");
-    EXPECT_TRUE(platform::write_screenshot(hwnd_, file));
+    EXPECT_TRUE(platform::user::write_client_png(hwnd_, file));
     Picture p;
     EXPECT_TRUE(program_test::read_png(file, &p));
     return p;

@@ -2,8 +2,8 @@
 #include <platform/dialogs.h>
 #include <platform/gdi.h>
 
-#include "backend/headless/dump.h"
 #include "controls/list_rows.h"
+#include "user/describe.h"
 #include "user_test_support.h"
 
 namespace {
@@ -137,7 +137,7 @@ TEST_F(ListTest, ListViewRowsReadBackInInsertOrder) {
   EXPECT_FALSE(SendMessageW(lv, LVM_SETITEMTEXTW, 3, reinterpret_cast<LPARAM>(&far)));
   EXPECT_EQ(SendMessageW(lv, LVM_INSERTCOLUMNW, 0, 0), -1);
 
-  std::string dump = platform::dump_text();
+  std::string dump = platform::user::describe_windows();
   size_t a = dump.find("row 0: Výrobce\tCanon"), b = dump.find("row 1: Model\tEOS"),
          c = dump.find("row 2: Clona\tf/2.8");
   ASSERT_NE(a, std::string::npos) << dump;

@@ -1,7 +1,6 @@
 // Backing stores, erasing with the class brush, the paint clip, composition.
 #include <platform/gdi.h>
 
-#include "backend/headless/dump.h"
 #include "user/user_state.h"
 #include "user_test_support.h"
 #include "window_class.h"

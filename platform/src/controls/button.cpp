@@ -2,6 +2,7 @@
 #include "controls/control_common.h"
 #include "backend/backend.h"
 #include "controls/peer_protocol.h"
+#include "user/describe.h"
 
 namespace platform::controls {
 namespace {
@@ -174,6 +175,14 @@ LRESULT CALLBACK button_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return set_label(h, s->peer, wp, lp);
   }
   return DefWindowProcW(h, msg, wp, lp);
+}
+
+// Check boxes and radio buttons show their state; push buttons and group
+// boxes only their text.
+void describe_button(HWND h, user::ControlFacts& facts) {
+  if (!is_check(kind(h))) return;
+  auto* s = state<ButtonState>(h);
+  facts.checked = s ? static_cast<int>(s->check) : BST_UNCHECKED;
 }
 
 }  // namespace platform::controls

@@ -17,12 +17,14 @@ LRESULT CALLBACK listbox_proc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK listview_proc(HWND, UINT, WPARAM, LPARAM);
 
 }  // namespace platform::controls
-namespace platform {
-struct DumpExtra;
+namespace platform::user {
+struct ControlFacts;
 }
 namespace platform::controls {
-// The list view's rows for the test driver's dump.
-void dump_listview(HWND h, platform::DumpExtra& extra);
+// What each class shows besides its window text (user/describe.h).
+void describe_button(HWND h, user::ControlFacts& facts);
+void describe_listbox(HWND h, user::ControlFacts& facts);
+void describe_listview(HWND h, user::ControlFacts& facts);
 
 // The state object of a control lives behind extra byte 0.
 template <class S>

@@ -7,6 +7,7 @@
 #include "controls/list_rows.h"
 #include "backend/backend.h"
 #include "controls/peer_protocol.h"
+#include "user/describe.h"
 
 namespace platform::controls {
 namespace {
@@ -256,6 +257,11 @@ LRESULT CALLBACK listbox_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
   }
   return DefWindowProcW(h, msg, wp, lp);
+}
+
+void describe_listbox(HWND h, user::ControlFacts& facts) {
+  if (auto* s = state<ListBoxState>(h))
+    for (const Row& r : s->rows) facts.rows.push_back(r.text);
 }
 
 }  // namespace platform::controls

@@ -5,11 +5,11 @@
 
 #include <platform/commctrl.h>
 
-#include "backend/headless/dump.h"
 #include "controls/control_common.h"
 #include "controls/list_rows.h"
 #include "backend/backend.h"
 #include "controls/peer_protocol.h"
+#include "user/describe.h"
 
 namespace platform::controls {
 namespace {
@@ -371,8 +371,7 @@ LRESULT CALLBACK listview_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProcW(h, msg, wp, lp);
 }
 
-void dump_listview(HWND h, DumpExtra& extra) {
-  if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(h, GWLP_WNDPROC)) != listview_proc) return;
+void describe_listview(HWND h, user::ControlFacts& facts) {
   auto* s = state<ListViewState>(h);
   if (!s) return;
   // One row per item, its cells separated by a tab.
@@ -382,7 +381,7 @@ void dump_listview(HWND h, DumpExtra& extra) {
       if (c) row += u'\t';
       if (c < it.cells.size()) row += it.cells[c];
     }
-    extra.rows.push_back(std::move(row));
+    facts.rows.push_back(std::move(row));
   }
 }
 

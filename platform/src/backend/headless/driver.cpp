@@ -14,6 +14,7 @@
 
 #include "backend/headless/dump.h"
 #include "backend/headless/headless_backend.h"
+#include "user/describe.h"
 #include "user/user_state.h"
 
 namespace platform::driver {
@@ -256,7 +257,7 @@ const script::Verb kVerbs[] = {
     {"wait-file", "p", wait_file_step},
     {"screenshot", "p",
      [](const script::Step& s) {
-       if (!write_screenshot(need_target(s), s.args[0])) stop(s, "cannot write " + s.args[0]);
+       if (!user::write_client_png(need_target(s), s.args[0])) stop(s, "cannot write " + s.args[0]);
      }},
     {"dump", "p", [](const script::Step& s) { write_file(s, s.args[0], dump_text()); }},
     {"exit", "", [](const script::Step&) { run().next = run().steps.size(); }},
