@@ -274,3 +274,72 @@ TEST_F(ImagingLockCost, ConversionsMatchThePixelRuleAtEveryWidth) {
 }
 
 }  // namespace
+
+namespace {
+
+// Opaque pixels whose bytes differ from each other and from their neighbours'.
+std::vector<uint8_t> noise(int w, int h) {
+  std::vector<uint8_t> px(size_t(w) * h * 4);
+  uint32_t s = 12345;
+  for (size_t i = 0; i < px.size(); ++i) {
+    s = s * 1103515245u + 12345u;
+    px[i] = (i % 4 == 3) ? 255 : uint8_t(s >> 24);
+  }
+  return px;
+}
+
+// An opaque picture's 24-bit lock packs the pixels where they are: no buffer
+// of three quarters of the picture, rows at the usual padded stride.
+TEST_F(ImagingLockCost, ATwentyFourBitLockOfAnOpaquePictureUsesItsOwnPixels) {
+  const int w = 37, h = 5;
+  GpBitmap* b = bitmap_with(w, h, PixelFormat24bppRGB, noise(w, h));
+  BitmapData argb{}, rgb{};
+  ASSERT_EQ(GdipBitmapLockBits(b, nullptr, ImageLockModeRead, PixelFormat32bppARGB, &argb), Ok);
+  ASSERT_EQ(GdipBitmapUnlockBits(b, &argb), Ok);
+  ASSERT_EQ(GdipBitmapLockBits(b, nullptr, ImageLockModeRead | ImageLockModeWrite, PixelFormat24bppRGB, &rgb), Ok);
+  EXPECT_EQ(rgb.Scan0, argb.Scan0);
+  EXPECT_EQ(rgb.Stride, 112);  // 111 bytes rounded up to a multiple of 4
+  ASSERT_EQ(GdipBitmapUnlockBits(b, &rgb), Ok);
+  GdipDisposeImage(img(b));
+}
+
+// Packing in place and widening back, over widths that end inside and
+// outside whole vector blocks, from the first row and from a later one: a
+// reader gets every triple and leaves the picture exactly as it was; a
+// writer's triples are taken, opaque.
+TEST_F(ImagingLockCost, PackingInPlaceKeepsEveryPixelAtEveryWidth) {
+  const int h = 4;
+  for (int w : {1, 2, 3, 5, 15, 16, 17, 21, 33, 64, 101}) {
+    for (int top : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << w << " wide from row " << top);
+      const std::vector<uint8_t> original = noise(w, h);
+      GpBitmap* b = bitmap_with(w, h, PixelFormat24bppRGB, original);
+      Rect r(0, top, w, h - top);
+      BitmapData d{};
+      ASSERT_EQ(GdipBitmapLockBits(b, &r, ImageLockModeRead, PixelFormat24bppRGB, &d), Ok);
+      for (int y = 0; y < r.Height; ++y)
+        for (int x = 0; x < w; ++x) {
+          const uint8_t* want = &original[((size_t(y) + top) * w + x) * 4];
+          const uint8_t* got = static_cast<uint8_t*>(d.Scan0) + y * d.Stride + x * 3;
+          ASSERT_EQ(std::vector<uint8_t>(got, got + 3), std::vector<uint8_t>(want, want + 3)) << x << "," << y;
+        }
+      ASSERT_EQ(GdipBitmapUnlockBits(b, &d), Ok);
+      ASSERT_EQ(pixels_of(b), original);
+
+      ASSERT_EQ(GdipBitmapLockBits(b, &r, ImageLockModeRead | ImageLockModeWrite, PixelFormat24bppRGB, &d), Ok);
+      for (int y = 0; y < r.Height; ++y)
+        for (int x = 0; x < w * 3; ++x) {
+          uint8_t* p = static_cast<uint8_t*>(d.Scan0) + y * d.Stride + x;
+          *p = uint8_t(255 - *p);
+        }
+      ASSERT_EQ(GdipBitmapUnlockBits(b, &d), Ok);
+      std::vector<uint8_t> want = original;
+      for (size_t i = size_t(top) * w * 4; i < want.size(); ++i)
+        if (i % 4 != 3) want[i] = uint8_t(255 - want[i]);
+      ASSERT_EQ(pixels_of(b), want);
+      GdipDisposeImage(img(b));
+    }
+  }
+}
+
+}  // namespace

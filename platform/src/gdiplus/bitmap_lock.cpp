@@ -6,113 +6,52 @@
 // A lock for reading alone changes nothing on unlock.
 #include <cstring>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include "gdiplus/bitmap.h"
+#include "gdiplus/pixel_convert.h"
 
 using namespace Gdiplus;
 using platform::gdiplus::live_bitmap;
+namespace pixels = platform::pixels;
 
 namespace {
-
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "pixel words are read as B | G << 8 | R << 16 | A << 24");
-
-constexpr uint32_t kAlpha = 0xFF000000u;
-
-uint32_t load32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-void store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 
 bool lockable(PixelFormat f) {
   return f == PixelFormat24bppRGB || f == PixelFormat32bppRGB || f == PixelFormat32bppARGB ||
          f == PixelFormat32bppPARGB;
 }
 
-// Four canonical pixels as the three words of their 24-bit form.
-void pack24(const uint8_t* src, uint32_t out[3]) {
-  const uint32_t p0 = load32(src), p1 = load32(src + 4), p2 = load32(src + 8), p3 = load32(src + 12);
-  out[0] = (p0 & 0xFFFFFFu) | (p1 << 24);
-  out[1] = ((p1 >> 8) & 0xFFFFu) | (p2 << 16);
-  out[2] = ((p2 >> 16) & 0xFFu) | (p3 << 8);
-}
-
-// x * a / 255, rounded to nearest, for x and a bytes (exact for all of them).
-inline uint8_t scale(unsigned x, unsigned a) {
-  const unsigned t = x * a + 128;
-  return uint8_t((t + (t >> 8)) >> 8);
-}
-
 // One row of canonical pixels into the lock's format. Padding is left alone.
 void row_out(const uint8_t* src, uint8_t* dst, int n, PixelFormat f) {
   switch (f) {
-    case PixelFormat24bppRGB: {
-      int i = 0;
-      // Long rows go straight to memory past the cache (a lock's buffer is
-      // written once, read by the caller later), once the output is aligned.
-#ifdef __SSE2__
-      if (n >= 256) {
-        for (; i < n && (reinterpret_cast<uintptr_t>(dst) & 15) != 0; ++i, src += 4, dst += 3)
-          dst[0] = src[0], dst[1] = src[1], dst[2] = src[2];
-        for (; i + 16 <= n; i += 16, src += 64, dst += 48) {
-          alignas(16) uint32_t w[12];
-          pack24(src, w);
-          pack24(src + 16, w + 3);
-          pack24(src + 32, w + 6);
-          pack24(src + 48, w + 9);
-          for (int k = 0; k < 3; ++k)
-            _mm_stream_si128(reinterpret_cast<__m128i*>(dst) + k, _mm_load_si128(reinterpret_cast<const __m128i*>(w) + k));
-        }
-        _mm_sfence();
-      }
-#endif
-      for (; i + 4 <= n; i += 4, src += 16, dst += 12) {
-        uint32_t w[3];
-        pack24(src, w);
-        std::memcpy(dst, w, 12);
-      }
-      for (; i < n; ++i, src += 4, dst += 3) dst[0] = src[0], dst[1] = src[1], dst[2] = src[2];
+    case PixelFormat24bppRGB:
+      pixels::to_bgr(src, dst, size_t(n));
       break;
-    }
     case PixelFormat32bppRGB:
     case PixelFormat32bppARGB:
       std::memcpy(dst, src, size_t(n) * 4);
       break;
     case PixelFormat32bppPARGB:
-      for (int i = 0; i < n; ++i, src += 4, dst += 4) {
-        const unsigned a = src[3];
-        dst[0] = scale(src[0], a);
-        dst[1] = scale(src[1], a);
-        dst[2] = scale(src[2], a);
-        dst[3] = uint8_t(a);
-      }
+      pixels::premultiply(src, dst, size_t(n));
       break;
   }
 }
 
-// One pixel of the lock's format back into canonical form.
-void pixel_in(const uint8_t* src, uint8_t* dst, PixelFormat f) {
+// One row of the lock's format taken as it is (a writer's own buffer).
+void row_in_all(const uint8_t* src, uint8_t* dst, int n, PixelFormat f) {
   switch (f) {
     case PixelFormat24bppRGB:
+      pixels::from_bgr(src, dst, size_t(n));
+      break;
     case PixelFormat32bppRGB:
-      dst[0] = src[0], dst[1] = src[1], dst[2] = src[2], dst[3] = 255;
+      std::memcpy(dst, src, size_t(n) * 4);
+      pixels::make_opaque(dst, size_t(n));
       break;
     case PixelFormat32bppARGB:
-      std::memcpy(dst, src, 4);
+      std::memcpy(dst, src, size_t(n) * 4);
       break;
-    case PixelFormat32bppPARGB: {
-      const unsigned a = src[3];
-      for (int c = 0; c < 3; ++c) {
-        unsigned v = a ? (src[c] * 255 + a / 2) / a : 0;
-        dst[c] = uint8_t(v > 255 ? 255 : v);
-      }
-      dst[3] = uint8_t(a);
+    case PixelFormat32bppPARGB:
+      for (int i = 0; i < n; ++i) pixels::unpremultiply_pixel(src + 4 * size_t(i), dst + 4 * size_t(i));
       break;
-    }
   }
 }
 
@@ -120,58 +59,42 @@ void pixel_in(const uint8_t* src, uint8_t* dst, PixelFormat f) {
 // value: a reader must not change the image (a 24-bit lock has no alpha to
 // give back, a premultiplied one rounds). Returns whether any pixel changed.
 bool row_in(const uint8_t* src, uint8_t* dst, int n, PixelFormat f) {
-  bool changed = false;
-  int i = 0;
-  if (f == PixelFormat24bppRGB) {
-    // Whole groups of four compared as words: a row given back unchanged is
-    // only read.
-    for (; i + 4 <= n; i += 4, src += 12, dst += 16) {
-      uint32_t was[3], now[3];
-      pack24(dst, was);
-      std::memcpy(now, src, 12);
-      if (((was[0] ^ now[0]) | (was[1] ^ now[1]) | (was[2] ^ now[2])) == 0) continue;
-      changed = true;
-      for (int k = 0; k < 4; ++k)
-        if (std::memcmp(src + 3 * k, dst + 4 * k, 3) != 0) pixel_in(src + 3 * k, dst + 4 * k, f);
-    }
-  } else if (f == PixelFormat32bppPARGB) {
-    for (; i + 8 <= n; i += 8, src += 32, dst += 32) {
-      uint8_t was[32];
-      row_out(dst, was, 8, f);
-      if (std::memcmp(was, src, 32) == 0) continue;
-      for (int k = 0; k < 8; ++k)
-        if (std::memcmp(was + 4 * k, src + 4 * k, 4) != 0) {
-          changed = true;
-          pixel_in(src + 4 * k, dst + 4 * k, f);
-        }
-    }
-  } else if (f == PixelFormat32bppARGB || f == PixelFormat32bppRGB) {
-    for (; i + 8 <= n; i += 8, src += 32, dst += 32) {
-      if (std::memcmp(src, dst, 32) == 0) continue;
-      for (int k = 0; k < 8; ++k) {
-        if (std::memcmp(src + 4 * k, dst + 4 * k, 4) == 0) continue;
-        // 32-bit RGB's fourth byte is no alpha: a pixel whose colour stayed keeps its own.
-        if (f == PixelFormat32bppRGB && std::memcmp(src + 4 * k, dst + 4 * k, 3) == 0) continue;
-        changed = true;
-        pixel_in(src + 4 * k, dst + 4 * k, f);
-      }
-    }
+  switch (f) {
+    case PixelFormat24bppRGB:
+      return pixels::take_bgr(src, dst, size_t(n));
+    case PixelFormat32bppPARGB:
+      return pixels::take_premultiplied(src, dst, size_t(n));
+    default:
+      break;
   }
-  const size_t size = GetPixelFormatSize(f) / 8;
-  for (; i < n; ++i, src += size, dst += 4) {
-    uint8_t was[4];
-    row_out(dst, was, 1, f);
-    if (std::memcmp(was, src, size) == 0) continue;
-    if (f == PixelFormat32bppRGB && std::memcmp(was, src, 3) == 0) continue;
-    changed = true;
-    pixel_in(src, dst, f);
+  bool changed = false;
+  for (int i = 0; i < n; i += 8, src += 32, dst += 32) {
+    const int m = n - i < 8 ? n - i : 8;
+    if (std::memcmp(src, dst, size_t(m) * 4) == 0) continue;
+    for (int k = 0; k < m; ++k) {
+      const uint8_t* s = src + 4 * k;
+      uint8_t* d = dst + 4 * k;
+      if (std::memcmp(s, d, 4) == 0) continue;
+      // 32-bit RGB's fourth byte is no alpha: a pixel whose colour stayed keeps its own.
+      if (f == PixelFormat32bppRGB) {
+        if (std::memcmp(s, d, 3) == 0) continue;
+        d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = 255;
+      } else {
+        std::memcpy(d, s, 4);
+      }
+      changed = true;
+    }
   }
   return changed;
 }
 
-// After a 32-bit RGB view was written: its fourth byte is no alpha.
-void make_opaque(uint8_t* row, int n) {
-  for (int i = 0; i < n; ++i) store32(row + 4 * size_t(i), load32(row + 4 * size_t(i)) | kAlpha);
+// Whether a 24-bit lock of `r` can pack the pixels where they are: the
+// bitmap's own memory, all of it opaque (so the alpha packing drops is 255
+// everywhere and widening restores it), whole rows, nothing drawing into it.
+// It needs no buffer of three quarters of the picture, touched afresh.
+bool packs_in_place(const GpBitmap* b, const Rect& r, PixelFormat format, bool user_buffer) {
+  return format == PixelFormat24bppRGB && !user_buffer && b->opaque && b->owned && b->pixels == b->owned.get() &&
+         b->draw_depth == 0 && r.X == 0 && r.Width == b->width;
 }
 
 }  // namespace
@@ -195,25 +118,32 @@ GpStatus WINAPI GdipBitmapLockBits(GpBitmap* bitmap, const Rect* rect, UINT flag
   platform::codecs::PixelBuffer buffer;
   const bool view =
       !user_buffer && (format == PixelFormat32bppARGB || (format == PixelFormat32bppRGB && b->opaque));
+  const bool in_place = packs_in_place(b, r, format, user_buffer);
+  uint8_t* const first = b->pixels + (size_t(r.Y) * b->width + r.X) * 4;
   if (user_buffer) {
     if (!data->Scan0 || (data->Stride < 0 ? -int64_t(data->Stride) : int64_t(data->Stride)) < int64_t(r.Width) * bytes_pp)
       return InvalidParameter;
     scan0 = static_cast<uint8_t*>(data->Scan0);
     stride = data->Stride;
   } else if (view) {
-    scan0 = b->pixels + (size_t(r.Y) * b->width + r.X) * 4;
+    scan0 = first;
     stride = b->width * 4;
   } else {
     stride = ((r.Width * bytes_pp) + 3) & ~3;
-    buffer = platform::codecs::allocate_bytes(size_t(stride) * r.Height);
-    if (!buffer) return OutOfMemory;
-    scan0 = buffer.get();
+    if (in_place) {
+      scan0 = first;
+    } else {
+      buffer = platform::codecs::allocate_bytes(size_t(stride) * r.Height);
+      if (!buffer) return OutOfMemory;
+      scan0 = buffer.get();
+    }
   }
   // A buffer of ours always shows the pixels, even for writing alone; the
-  // caller's gets them only when asked to read.
+  // caller's gets them only when asked to read. Packing in place goes row by
+  // row forward: each row lands at or before where it was read.
   if (!view && (!user_buffer || (flags & ImageLockModeRead))) {
     for (int y = 0; y < r.Height; ++y)
-      row_out(b->pixels + (size_t(r.Y + y) * b->width + r.X) * 4, scan0 + ptrdiff_t(y) * stride, r.Width, format);
+      row_out(first + size_t(y) * b->width * 4, scan0 + ptrdiff_t(y) * stride, r.Width, format);
   }
   b->locked = true;
   b->lock_rect = r;
@@ -237,28 +167,34 @@ GpStatus WINAPI GdipBitmapUnlockBits(GpBitmap* bitmap, BitmapData* data) {
   if (!b->locked) return WrongState;
   const Rect r = b->lock_rect;
   auto* scan0 = static_cast<uint8_t*>(b->lock_scan0);
+  const PixelFormat f = b->lock_format;
+  const INT stride = b->lock_stride;
   const bool user_buffer = (b->lock_flags & ImageLockModeUserInputBuf) != 0;
-  const bool view = !user_buffer && scan0 == b->pixels + (size_t(r.Y) * b->width + r.X) * 4;
+  uint8_t* const first = b->pixels + (size_t(r.Y) * b->width + r.X) * 4;
+  const bool in_place = !user_buffer && !b->lock_buffer && f == PixelFormat24bppRGB;
+  const bool view = !user_buffer && !in_place && scan0 == first;
+  const bool write = (b->lock_flags & ImageLockModeWrite) != 0;
   bool changed = false;
-  if (b->lock_flags & ImageLockModeWrite) {
+  if (in_place) {
+    // Widened back from the last row, so that no row overwrites triples not
+    // yet read. What a writer changed is not known, only where.
+    for (int y = r.Height; y-- > 0;)
+      pixels::from_bgr(scan0 + ptrdiff_t(y) * stride, first + size_t(y) * b->width * 4, size_t(r.Width));
+    changed = write;
+  } else if (write) {
     if (view) {
       // Written in place: what changed is not known, only where.
-      if (b->lock_format == PixelFormat32bppRGB)
-        for (int y = 0; y < r.Height; ++y) make_opaque(scan0 + ptrdiff_t(y) * b->lock_stride, r.Width);
+      if (f == PixelFormat32bppRGB)
+        for (int y = 0; y < r.Height; ++y) pixels::make_opaque(first + size_t(y) * b->width * 4, size_t(r.Width));
       changed = true;
     } else if (user_buffer && !(b->lock_flags & ImageLockModeRead)) {
       // The caller's pixels, not compared with ours: each one is taken.
-      const size_t size = GetPixelFormatSize(b->lock_format) / 8;
-      for (int y = 0; y < r.Height; ++y) {
-        const uint8_t* src = scan0 + ptrdiff_t(y) * b->lock_stride;
-        uint8_t* dst = b->pixels + (size_t(r.Y + y) * b->width + r.X) * 4;
-        for (int x = 0; x < r.Width; ++x) pixel_in(src + x * size, dst + 4 * size_t(x), b->lock_format);
-      }
+      for (int y = 0; y < r.Height; ++y)
+        row_in_all(scan0 + ptrdiff_t(y) * stride, first + size_t(y) * b->width * 4, r.Width, f);
       changed = true;
     } else {
       for (int y = 0; y < r.Height; ++y)
-        changed |= row_in(scan0 + ptrdiff_t(y) * b->lock_stride, b->pixels + (size_t(r.Y + y) * b->width + r.X) * 4,
-                          r.Width, b->lock_format);
+        changed |= row_in(scan0 + ptrdiff_t(y) * stride, first + size_t(y) * b->width * 4, r.Width, f);
     }
   }
   if (changed) {
