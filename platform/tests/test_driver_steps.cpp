@@ -17,6 +17,14 @@ namespace {
 
 constexpr DWORD kAutoRadio = 9;
 
+// A fresh headless backend whose faults fail the test, with the controls.
+bool fresh_backend() {
+  auto b = std::make_unique<platform::HeadlessBackend>();
+  b->set_fault_handler([](const std::string& m) { ADD_FAILURE() << m; });
+  platform::set_backend(std::move(b));
+  return platform::controls::register_system_classes();
+}
+
 std::vector<WPARAM> commands;
 
 LRESULT CALLBACK host_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
@@ -29,10 +37,7 @@ LRESULT CALLBACK host_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
 // button it clicks it.
 TEST(DriverSteps, CheckSetsTheStateAndTellsTheParent) {
   commands.clear();
-  auto b = std::make_unique<platform::HeadlessBackend>();
-  b->set_fault_handler([](const std::string& m) { ADD_FAILURE() << m; });
-  platform::set_backend(std::move(b));
-  ASSERT_TRUE(platform::controls::register_system_classes());
+  ASSERT_TRUE(fresh_backend());
   test_support::register_window_class(u"RadioHost", host_proc);
   HWND host = CreateWindowExW(0, u"RadioHost", u"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
                               200, nullptr, nullptr, nullptr, nullptr);
@@ -83,10 +88,7 @@ namespace {
 // EN_CHANGE; `select` on a list box sets the selection and tells
 // LBN_SELCHANGE.
 TEST(DriverSteps, TypeAndSelectReachTheControls) {
-  auto b = std::make_unique<platform::HeadlessBackend>();
-  b->set_fault_handler([](const std::string& m) { ADD_FAILURE() << m; });
-  platform::set_backend(std::move(b));
-  ASSERT_TRUE(platform::controls::register_system_classes());
+  ASSERT_TRUE(fresh_backend());
   commands.clear();
   test_support::register_window_class(u"TypeHost", host_proc);
   HWND host = CreateWindowExW(0, u"TypeHost", u"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
@@ -150,10 +152,7 @@ TEST(DriverSteps, UnreachableControlsAndUntakenAnswersFailTheRun) {
       {WS_VISIBLE, WS_VISIBLE, "button 31\nmenu 5\n", true},
   };
   for (const Case& c : cases) {
-    auto b = std::make_unique<platform::HeadlessBackend>();
-    b->set_fault_handler([](const std::string& m) { ADD_FAILURE() << m; });
-    platform::set_backend(std::move(b));
-    ASSERT_TRUE(platform::controls::register_system_classes());
+    ASSERT_TRUE(fresh_backend());
     commands.clear();
     test_support::register_window_class(u"ReachHost", host_proc);
     HWND host = CreateWindowExW(0, u"ReachHost", u"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
@@ -179,6 +178,47 @@ TEST(DriverSteps, UnreachableControlsAndUntakenAnswersFailTheRun) {
     EXPECT_EQ(platform::driver::finish(5), clean ? 5 : platform::driver::kScriptNotDone) << c.script;
     platform::set_backend(platform::create_headless_backend());
   }
+}
+
+}  // namespace
+
+namespace {
+
+DWORD error_at_click = 0;
+
+LRESULT CALLBACK error_host_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_DESTROY && !GetParent(h)) PostQuitMessage(0);
+  if (m == WM_COMMAND && wp == MAKEWPARAM(41, 0 /* BN_CLICKED */)) error_at_click = GetLastError();
+  return DefWindowProcW(h, m, wp, lp);
+}
+
+// The driver finds a control inside a panel with the public calls, whose
+// misses set the last error; the program's own last error stays as it was.
+TEST(DriverSteps, StepsLeaveTheProgramsLastError) {
+  ASSERT_TRUE(fresh_backend());
+  test_support::register_window_class(u"ErrorHost", error_host_proc);
+  HWND host = CreateWindowExW(0, u"ErrorHost", u"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
+                              200, nullptr, nullptr, nullptr, nullptr);
+  HWND panel = CreateWindowExW(0, u"ErrorHost", u"", WS_CHILD | WS_VISIBLE, 0, 0, 200, 100, host,
+                               reinterpret_cast<HMENU>(40), nullptr, nullptr);
+  HWND button = CreateWindowExW(0, u"Button", u"Go", WS_CHILD | WS_VISIBLE, 10, 10, 80, 20, panel,
+                                reinterpret_cast<HMENU>(41), nullptr, nullptr);
+  ASSERT_TRUE(host && panel && button);
+  std::vector<platform::script::Step> steps;
+  std::string error;
+  ASSERT_TRUE(platform::script::parse("button 41\n", &steps, &error)) << error;
+  platform::driver::start(std::move(steps));
+  constexpr DWORD kProgramsOwn = 1234;
+  SetLastError(kProgramsOwn);
+  error_at_click = 0;
+  MSG m;
+  while (GetMessageW(&m, nullptr, 0, 0) > 0) {
+    TranslateMessage(&m);
+    DispatchMessageW(&m);
+  }
+  EXPECT_EQ(error_at_click, kProgramsOwn);
+  EXPECT_EQ(platform::driver::finish(0), 0);
+  platform::set_backend(platform::create_headless_backend());
 }
 
 }  // namespace

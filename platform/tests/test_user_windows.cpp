@@ -5,6 +5,7 @@
 #include <platform/resources.h>
 
 #include "backend/backend.h"
+#include "user/driving.h"
 #include "user_test_support.h"
 #include "window_class.h"
 
@@ -77,6 +78,14 @@ TEST_F(UserWindows, PositionsAndCoordinates) {
   EXPECT_EQ(GetParent(child), h);
   EXPECT_EQ(GetWindow(h, GW_CHILD), child);
   EXPECT_TRUE(IsChild(h, child));
+  // The desktop's children are the top-level windows.
+  bool top_found = false, child_found = false;
+  for (HWND t = GetWindow(GetDesktopWindow(), GW_CHILD); t; t = GetWindow(t, GW_HWNDNEXT)) {
+    top_found |= t == h;
+    child_found |= t == child;
+  }
+  EXPECT_TRUE(top_found);
+  EXPECT_FALSE(child_found);
   RECT wa;
   ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &wa, 0));
   EXPECT_EQ(wa.right, 1024);
@@ -468,12 +477,6 @@ TEST_F(UserWindows, DisplayModesListAndChange) {
   (void)h;
 }
 
-}  // namespace
-
-#include "backend/headless/driver.h"
-
-namespace {
-
 // A pop-up tool window of no size, only ever minimised, is the main window
 // all the same (the tray program's).
 TEST_F(UserWindows, MinimisedPopupIsTheMainWindow) {
@@ -481,10 +484,10 @@ TEST_F(UserWindows, MinimisedPopupIsTheMainWindow) {
   HWND h = make_window(WS_POPUP, 0, 0, WS_EX_TOOLWINDOW);
   SendMessageW(h, WM_SYSCOMMAND, SC_MINIMIZE, 0);
   EXPECT_TRUE(IsIconic(h));
-  EXPECT_EQ(platform::driver::main_window(), h);
-  EXPECT_NE(platform::driver::main_window(), dummy);
+  EXPECT_EQ(platform::user::main_window(), h);
+  EXPECT_NE(platform::user::main_window(), dummy);
   DestroyWindow(h);
-  EXPECT_EQ(platform::driver::main_window(), dummy);  // the first window left
+  EXPECT_EQ(platform::user::main_window(), dummy);  // the first window left
 }
 
 }  // namespace

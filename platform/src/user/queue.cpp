@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "user/driving.h"
 #include "user/user_state.h"
 
 namespace platform::user {

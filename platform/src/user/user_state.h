@@ -148,8 +148,6 @@ void kill_timers_of(HWND h);
 // the system already acted on.
 bool take_system_broadcast();
 uint64_t now();
-// When the next timer falls due, if any timer runs.
-bool next_timer_due(uint64_t* due);
 
 // Focus and activation (focus.cpp).
 void activate(HWND h);

@@ -378,6 +378,9 @@ HWND GetAncestor(HWND h, UINT flags) {
 }
 
 HWND GetWindow(HWND h, UINT cmd) {
+  // The desktop's children are the top-level windows.
+  if (h == GetDesktopWindow() && cmd == GW_CHILD)
+    return state().top_levels.empty() ? nullptr : state().top_levels.front();
   Window* w = get_or_fail(h);
   if (!w) return nullptr;
   if (cmd == GW_CHILD) return w->children.empty() ? nullptr : w->children.front();

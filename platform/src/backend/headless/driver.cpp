@@ -10,12 +10,13 @@
 
 #include <platform/commctrl.h>
 #include <platform/dialogs.h>
+#include <platform/strings.h>
 #include <platform/utf.h>
 
 #include "backend/headless/dump.h"
 #include "backend/headless/headless_backend.h"
 #include "user/describe.h"
-#include "user/user_state.h"
+#include "user/driving.h"
 
 namespace platform::driver {
 
@@ -24,6 +25,7 @@ namespace {
 // Combo box messages; the layer's headers do not define them.
 constexpr UINT kCbSetCurSel = 0x014E;
 constexpr UINT kCbnSelChange = 1;
+constexpr const char16_t* kDialogClass = u"#32770";
 
 struct Run {
   std::vector<script::Step> steps;
@@ -55,14 +57,19 @@ void not_done(const script::Step& s, const std::string& why) {
   ++run().not_done;
 }
 
+DWORD style_of(HWND h) { return static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)); }
+
+bool is_class(HWND h, const char16_t* name) {
+  WCHAR cls[64];
+  int n = GetClassNameW(h, cls, 64);
+  return n > 0 && lstrcmpiW(cls, name) == 0;
+}
+
+// The control with that id among the children of `root`, else among their
+// children, depth first.
 HWND find_control(HWND root, int id) {
-  user::Window* w = user::get(root);
-  if (!w) return nullptr;
-  for (HWND c : w->children) {
-    user::Window* cw = user::get(c);
-    if (cw && static_cast<int>(cw->id) == id) return c;
-  }
-  for (HWND c : w->children)
+  if (HWND c = GetDlgItem(root, id)) return c;
+  for (HWND c = GetWindow(root, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
     if (HWND f = find_control(c, id)) return f;
   return nullptr;
 }
@@ -81,8 +88,7 @@ HWND control(const script::Step& s) {
   HWND c = find_control(target, id);
   if (!c) stop(s, "no control with id " + std::to_string(id));
   for (HWND h = c; h && h != target; h = GetParent(h)) {
-    user::Window* w = user::get(h);
-    const char* why = !(w->style & WS_VISIBLE) ? "hidden" : (w->style & WS_DISABLED) ? "disabled" : nullptr;
+    const char* why = !(style_of(h) & WS_VISIBLE) ? "hidden" : !IsWindowEnabled(h) ? "disabled" : nullptr;
     if (why) {
       not_done(s, "control " + std::to_string(id) + (h == c ? " is " : " is in a window that is ") + why +
                       "; the step did nothing");
@@ -99,9 +105,8 @@ HWND need_main(const script::Step& s) {
 }
 
 void notify_parent(HWND c, UINT code) {
-  user::Window* w = user::get(c);
-  if (!w || !w->parent) return;
-  PostMessageW(w->parent, WM_COMMAND, MAKEWPARAM(w->id, code), reinterpret_cast<LPARAM>(c));
+  if (HWND parent = GetParent(c))
+    PostMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(c), code), reinterpret_cast<LPARAM>(c));
 }
 
 void press(UINT vk, bool down) { input::key(vk, down); }
@@ -135,9 +140,8 @@ void click(const script::Step& s, input::Button b, bool dbl) {
 void check_step(const script::Step& s) {
   HWND c = control(s);
   if (!c) return;
-  user::Window* w = user::get(c);
   bool on = s.values[1] == 1;
-  if (on && user::same_name(w->cls->name, u"Button") && (w->style & BS_TYPEMASK) == BS_AUTORADIOBUTTON) {
+  if (on && is_class(c, u"Button") && (style_of(c) & BS_TYPEMASK) == BS_AUTORADIOBUTTON) {
     // Its group follows only a click.
     PostMessageW(c, BM_CLICK, 0, 0);
   } else {
@@ -150,11 +154,10 @@ void select_step(const script::Step& s) {
   HWND c = control(s);
   if (!c) return;
   WPARAM index = static_cast<WPARAM>(s.values[1]);
-  user::Window* w = user::get(c);
-  if (user::same_name(w->cls->name, u"ListBox")) {
+  if (is_class(c, u"ListBox")) {
     SendMessageW(c, LB_SETCURSEL, index, 0);
     notify_parent(c, LBN_SELCHANGE);
-  } else if (user::same_name(w->cls->name, u"ComboBox")) {
+  } else if (is_class(c, u"ComboBox")) {
     SendMessageW(c, kCbSetCurSel, index, 0);
     notify_parent(c, kCbnSelChange);
   } else {
@@ -173,7 +176,7 @@ void key_step(const script::Step& s) {
 
 void drop_step(const script::Step& s) {
   HWND m = need_main(s);
-  if (!(user::get(m)->ex_style & WS_EX_ACCEPTFILES)) stop(s, "the main window takes no files");
+  if (!(GetWindowLongW(m, GWL_EXSTYLE) & WS_EX_ACCEPTFILES)) stop(s, "the main window takes no files");
   std::vector<std::u16string> paths;
   for (auto& a : s.args) paths.push_back(to_utf16(a));
   input::drop_files(m, {0, 0}, paths);
@@ -240,7 +243,8 @@ const script::Verb kVerbs[] = {
     {"wheel", "n",
      [](const script::Step& s) {
        HWND m = need_target(s);
-       POINT c = user::state().cursor;
+       POINT c;
+       GetCursorPos(&c);
        ScreenToClient(m, &c);
        input::wheel(m, c, static_cast<int>(s.values[0]) * WHEEL_DELTA);
      }},
@@ -279,7 +283,11 @@ bool on_idle() {
   }
   if (r.next < r.steps.size()) {
     const script::Step& s = r.steps[r.next++];
+    // A step finds its windows with the public calls, as a program would; the
+    // last error of the program's own calls stays as it was.
+    DWORD error = GetLastError();
     s.def->run(s);
+    SetLastError(error);
     return true;
   }
   if (r.ending == 0) {
@@ -300,19 +308,13 @@ bool on_idle() {
 
 }  // namespace
 
-HWND main_window() {
-  auto& st = user::state();
-  if (user::get(st.main_window)) return st.main_window;
-  for (HWND t : st.top_levels)
-    if (user::Window* w = user::get(t); w && !w->destroying && !user::is_dialog_window(t)) return t;
-  return nullptr;
-}
+HWND main_window() { return user::main_window(); }
 
 HWND active_dialog() {
-  auto& st = user::state();
-  if (user::is_dialog_window(st.active)) return st.active;
-  for (auto it = st.top_levels.rbegin(); it != st.top_levels.rend(); ++it)
-    if (user::is_dialog_window(*it) && IsWindowVisible(*it)) return *it;
+  if (HWND a = GetActiveWindow(); a && is_class(a, kDialogClass)) return a;
+  HWND first = GetWindow(GetDesktopWindow(), GW_CHILD);
+  for (HWND t = first ? GetWindow(first, GW_HWNDLAST) : nullptr; t; t = GetWindow(t, GW_HWNDPREV))
+    if (is_class(t, kDialogClass) && IsWindowVisible(t)) return t;
   return nullptr;
 }
 
