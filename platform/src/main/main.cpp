@@ -11,7 +11,6 @@
 
 #include "backend/backend.h"
 #include "backend/headless/driver.h"
-#include "backend/headless/headless_backend.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR command_line, int show);
 
