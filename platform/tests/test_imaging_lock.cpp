@@ -304,27 +304,37 @@ TEST_F(ImagingLockCost, ATwentyFourBitLockOfAnOpaquePictureUsesItsOwnPixels) {
 }
 
 // Packing in place and widening back, over widths that end inside and
-// outside whole vector blocks, from the first row and from a later one: a
-// reader gets every triple and leaves the picture exactly as it was; a
-// writer's triples are taken, opaque.
+// outside whole vector blocks, from the first row and from a later one, and
+// a picture big enough to be split over threads: a reader gets every triple
+// and leaves the picture exactly as it was; a writer's triples are taken, opaque.
 TEST_F(ImagingLockCost, PackingInPlaceKeepsEveryPixelAtEveryWidth) {
-  const int h = 4;
-  for (int w : {1, 2, 3, 5, 15, 16, 17, 21, 33, 64, 101}) {
+  struct Size {
+    int w, h;
+  };
+  for (Size size : {Size{1, 4}, Size{2, 4}, Size{3, 4}, Size{5, 4}, Size{15, 4}, Size{16, 4}, Size{17, 4},
+                    Size{21, 4}, Size{33, 4}, Size{64, 4}, Size{101, 4}, Size{1501, 1003}}) {
+    const int w = size.w, h = size.h;
     for (int top : {0, 1}) {
-      SCOPED_TRACE(testing::Message() << w << " wide from row " << top);
+      SCOPED_TRACE(testing::Message() << w << " x " << h << " from row " << top);
       const std::vector<uint8_t> original = noise(w, h);
       GpBitmap* b = bitmap_with(w, h, PixelFormat24bppRGB, original);
       Rect r(0, top, w, h - top);
+      std::vector<uint8_t> triples, inverted = original;
+      for (size_t i = size_t(top) * w * 4; i < original.size(); ++i) {
+        if (i % 4 == 3) continue;
+        triples.push_back(original[i]);
+        inverted[i] = uint8_t(255 - original[i]);
+      }
       BitmapData d{};
       ASSERT_EQ(GdipBitmapLockBits(b, &r, ImageLockModeRead, PixelFormat24bppRGB, &d), Ok);
-      for (int y = 0; y < r.Height; ++y)
-        for (int x = 0; x < w; ++x) {
-          const uint8_t* want = &original[((size_t(y) + top) * w + x) * 4];
-          const uint8_t* got = static_cast<uint8_t*>(d.Scan0) + y * d.Stride + x * 3;
-          ASSERT_EQ(std::vector<uint8_t>(got, got + 3), std::vector<uint8_t>(want, want + 3)) << x << "," << y;
-        }
+      std::vector<uint8_t> got;
+      for (int y = 0; y < r.Height; ++y) {
+        const uint8_t* row = static_cast<uint8_t*>(d.Scan0) + y * d.Stride;
+        got.insert(got.end(), row, row + w * 3);
+      }
+      EXPECT_EQ(got, triples);
       ASSERT_EQ(GdipBitmapUnlockBits(b, &d), Ok);
-      ASSERT_EQ(pixels_of(b), original);
+      EXPECT_EQ(pixels_of(b), original);
 
       ASSERT_EQ(GdipBitmapLockBits(b, &r, ImageLockModeRead | ImageLockModeWrite, PixelFormat24bppRGB, &d), Ok);
       for (int y = 0; y < r.Height; ++y)
@@ -333,10 +343,7 @@ TEST_F(ImagingLockCost, PackingInPlaceKeepsEveryPixelAtEveryWidth) {
           *p = uint8_t(255 - *p);
         }
       ASSERT_EQ(GdipBitmapUnlockBits(b, &d), Ok);
-      std::vector<uint8_t> want = original;
-      for (size_t i = size_t(top) * w * 4; i < want.size(); ++i)
-        if (i % 4 != 3) want[i] = uint8_t(255 - want[i]);
-      ASSERT_EQ(pixels_of(b), want);
+      EXPECT_EQ(pixels_of(b), inverted);
       GdipDisposeImage(img(b));
     }
   }

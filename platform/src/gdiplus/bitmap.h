@@ -89,7 +89,8 @@ void release_bitmap(GpBitmap* bitmap);
 // Call after the pixels changed: drops cached views, recounts opaqueness.
 void pixels_changed(GpBitmap* bitmap);
 // The same when only the pixels of that rectangle (within the bitmap) changed.
-void pixels_changed_in(GpBitmap* bitmap, const Gdiplus::Rect& rect);
+// `opaque_now` says the rectangle is known to hold only opaque pixels (no scan).
+void pixels_changed_in(GpBitmap* bitmap, const Gdiplus::Rect& rect, bool opaque_now = false);
 // Remembers the file a new bitmap was decoded from (see GpImage::Source).
 void remember_source(GpBitmap* bitmap, const std::string& path, const struct stat& st);
 // Drops the reduced copies (they no longer show the pixels).

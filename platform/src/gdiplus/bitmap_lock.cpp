@@ -4,8 +4,11 @@
 // other fills a buffer of its own, never cleared first, with the pixels as
 // they are, so that a lock for writing alone gives back what it left alone.
 // A lock for reading alone changes nothing on unlock.
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 
+#include "core/thread_pool.h"
 #include "gdiplus/bitmap.h"
 #include "gdiplus/pixel_convert.h"
 
@@ -97,6 +100,59 @@ bool packs_in_place(const GpBitmap* b, const Rect& r, PixelFormat format, bool u
          b->draw_depth == 0 && r.X == 0 && r.Width == b->width;
 }
 
+// Rows [lo, hi) handed to `rows` in parts over the process's workers when
+// there are enough of them to be worth it; rows(lo, hi) of one part at a time.
+template <typename Rows>
+void split_rows(int lo, int hi, size_t row_bytes, Rows&& rows) {
+  constexpr size_t kWorthSplitting = size_t(1) << 20;
+  const int n = hi - lo;
+  int parts = std::min(platform::parallel_width(), n);
+  if (parts <= 1 || size_t(n) * row_bytes < kWorthSplitting) return rows(lo, hi);
+  platform::run_parts(parts, [&](int t) { rows(lo + int(int64_t(n) * t / parts), lo + int(int64_t(n) * (t + 1) / parts)); });
+}
+
+// Packs whole rows of `pixels` (width w) to triples at `stride` in the same
+// memory. Row y lands at or before where it was read, so one row at a time
+// forward is safe; rows whose packed place lies wholly within rows already
+// read go together, in parallel: each such wave is a third longer than the rows before it.
+void pack_in_place(uint8_t* pixels, int w, int h, INT stride) {
+  const int64_t wide = int64_t(w) * 4, narrow = int64_t(w) * 3;
+  auto rows = [&](int lo, int hi) {
+    for (int y = lo; y < hi; ++y) pixels::to_bgr(pixels + y * wide, pixels + y * int64_t(stride), size_t(w));
+  };
+  constexpr int kWave = 16;
+  for (int lo = 0; lo < h;) {
+    const int hi = int(std::min<int64_t>(h, lo > 0 ? (lo * wide - narrow) / stride + 1 : 0));
+    if (hi - lo < kWave) {
+      rows(lo, lo + 1);
+      ++lo;
+    } else {
+      split_rows(lo, hi, size_t(wide), rows);
+      lo = hi;
+    }
+  }
+}
+
+// The reverse, from the last row: a wave of rows widens together once every
+// row packed after them is done (none of them lands on triples still unread).
+void widen_in_place(uint8_t* pixels, int w, int h, INT stride) {
+  const int64_t wide = int64_t(w) * 4, narrow = int64_t(w) * 3;
+  auto rows = [&](int lo, int hi) {
+    for (int y = hi; y-- > lo;) pixels::from_bgr(pixels + y * int64_t(stride), pixels + y * wide, size_t(w));
+  };
+  constexpr int kWave = 16;
+  for (int hi = h; hi > 0;) {
+    const int lo = int(((hi - 1) * int64_t(stride) + narrow + wide - 1) / wide);
+    if (hi - lo < kWave) {
+      rows(hi - 1, hi);
+      --hi;
+    } else {
+      split_rows(lo, hi, size_t(wide), rows);
+      hi = lo;
+    }
+  }
+}
+
 }  // namespace
 
 GpStatus WINAPI GdipBitmapLockBits(GpBitmap* bitmap, const Rect* rect, UINT flags, PixelFormat format,
@@ -139,11 +195,14 @@ GpStatus WINAPI GdipBitmapLockBits(GpBitmap* bitmap, const Rect* rect, UINT flag
     }
   }
   // A buffer of ours always shows the pixels, even for writing alone; the
-  // caller's gets them only when asked to read. Packing in place goes row by
-  // row forward: each row lands at or before where it was read.
-  if (!view && (!user_buffer || (flags & ImageLockModeRead))) {
-    for (int y = 0; y < r.Height; ++y)
-      row_out(first + size_t(y) * b->width * 4, scan0 + ptrdiff_t(y) * stride, r.Width, format);
+  // caller's gets them only when asked to read.
+  if (in_place) {
+    pack_in_place(first, r.Width, r.Height, stride);
+  } else if (!view && (!user_buffer || (flags & ImageLockModeRead))) {
+    split_rows(0, r.Height, size_t(r.Width) * 4, [&](int lo, int hi) {
+      for (int y = lo; y < hi; ++y)
+        row_out(first + size_t(y) * b->width * 4, scan0 + ptrdiff_t(y) * stride, r.Width, format);
+    });
   }
   b->locked = true;
   b->lock_rect = r;
@@ -175,30 +234,42 @@ GpStatus WINAPI GdipBitmapUnlockBits(GpBitmap* bitmap, BitmapData* data) {
   const bool view = !user_buffer && !in_place && scan0 == first;
   const bool write = (b->lock_flags & ImageLockModeWrite) != 0;
   bool changed = false;
+  // Widened triples, and a 32-bit RGB view made opaque, leave only opaque pixels.
+  bool opaque_now = false;
   if (in_place) {
-    // Widened back from the last row, so that no row overwrites triples not
-    // yet read. What a writer changed is not known, only where.
-    for (int y = r.Height; y-- > 0;)
-      pixels::from_bgr(scan0 + ptrdiff_t(y) * stride, first + size_t(y) * b->width * 4, size_t(r.Width));
+    // What a writer changed is not known, only where.
+    widen_in_place(first, r.Width, r.Height, stride);
     changed = write;
+    opaque_now = true;
   } else if (write) {
     if (view) {
       // Written in place: what changed is not known, only where.
+      opaque_now = f == PixelFormat32bppRGB;
       if (f == PixelFormat32bppRGB)
-        for (int y = 0; y < r.Height; ++y) pixels::make_opaque(first + size_t(y) * b->width * 4, size_t(r.Width));
+        split_rows(0, r.Height, size_t(r.Width) * 4, [&](int lo, int hi) {
+          for (int y = lo; y < hi; ++y) pixels::make_opaque(first + size_t(y) * b->width * 4, size_t(r.Width));
+        });
       changed = true;
     } else if (user_buffer && !(b->lock_flags & ImageLockModeRead)) {
       // The caller's pixels, not compared with ours: each one is taken.
-      for (int y = 0; y < r.Height; ++y)
-        row_in_all(scan0 + ptrdiff_t(y) * stride, first + size_t(y) * b->width * 4, r.Width, f);
+      split_rows(0, r.Height, size_t(r.Width) * 4, [&](int lo, int hi) {
+        for (int y = lo; y < hi; ++y)
+          row_in_all(scan0 + ptrdiff_t(y) * stride, first + size_t(y) * b->width * 4, r.Width, f);
+      });
       changed = true;
     } else {
-      for (int y = 0; y < r.Height; ++y)
-        changed |= row_in(scan0 + ptrdiff_t(y) * stride, first + size_t(y) * b->width * 4, r.Width, f);
+      std::atomic<bool> any{false};
+      split_rows(0, r.Height, size_t(r.Width) * 4, [&](int lo, int hi) {
+        bool part = false;
+        for (int y = lo; y < hi; ++y)
+          part |= row_in(scan0 + ptrdiff_t(y) * stride, first + size_t(y) * b->width * 4, r.Width, f);
+        if (part) any.store(true, std::memory_order_relaxed);
+      });
+      changed = any.load();
     }
   }
   if (changed) {
-    platform::gdiplus::pixels_changed_in(b, r);
+    platform::gdiplus::pixels_changed_in(b, r, opaque_now);
     // Alpha written into an image whose file had none is kept.
     if (!b->opaque && !IsAlphaPixelFormat(b->format)) b->format = PixelFormat32bppARGB;
   }

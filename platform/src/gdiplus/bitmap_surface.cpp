@@ -147,7 +147,7 @@ void drop_reduced(GpImage* image) {
 
 void pixels_changed(GpBitmap* b) { pixels_changed_in(b, Gdiplus::Rect(0, 0, b->width, b->height)); }
 
-void pixels_changed_in(GpBitmap* b, const Gdiplus::Rect& r) {
+void pixels_changed_in(GpBitmap* b, const Gdiplus::Rect& r, bool opaque_now) {
   b->pixels_touched = true;
   drop_reduced(b);
   if (b->premul) {
@@ -157,7 +157,7 @@ void pixels_changed_in(GpBitmap* b, const Gdiplus::Rect& r) {
   // Only the rectangle can have lost its opaqueness; only when it held the
   // last translucent pixel can the whole have gained it.
   bool rect_opaque = true;
-  for (int y = r.Y; y < r.Y + r.Height && rect_opaque; ++y)
+  for (int y = r.Y; y < r.Y + r.Height && rect_opaque && !opaque_now; ++y)
     rect_opaque = codecs::all_opaque(b->pixels + (size_t(y) * b->width + r.X) * 4, size_t(r.Width));
   const bool whole = r.X == 0 && r.Y == 0 && r.Width == b->width && r.Height == b->height;
   if (!rect_opaque)
