@@ -17,4 +17,9 @@ std::unique_ptr<Gdiplus::Bitmap> decode_image(const WCHAR* path);
 bool load_image(HWND window, const WCHAR* path, std::unique_ptr<Gdiplus::Bitmap>& current,
                 WCHAR (&image_path)[MAX_PATH]);
 
+// The same for a program that only draws the picture: it is decoded no
+// larger than the screen needs until its pixels themselves are read.
+bool load_image_to_show(HWND window, const WCHAR* path, std::unique_ptr<Gdiplus::Bitmap>& current,
+                        WCHAR (&image_path)[MAX_PATH]);
+
 }  // namespace frame

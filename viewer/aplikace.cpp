@@ -42,7 +42,9 @@ HRESULT Aplikace::PostMessageLoop() {
   return S_OK;
 }
 
-bool Aplikace::NactiObrazek(const WCHAR* path) { return frame::load_image(m_hWnd, path, m_obrazek, m_cesta); }
+bool Aplikace::NactiObrazek(const WCHAR* path) {
+  return frame::load_image_to_show(m_hWnd, path, m_obrazek, m_cesta);
+}
 
 LRESULT Aplikace::OnClose(UINT, WPARAM, LPARAM, BOOL& handled) {
   m_obrazek.reset();

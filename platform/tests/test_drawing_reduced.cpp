@@ -89,6 +89,37 @@ TEST(Halve, AveragesBlocksAndCountsTheOddEdgeTwice) {
   EXPECT_EQ(platform::halved_size(1), 1);
 }
 
+// Any level in one pass: each pixel the rounded mean of the source pixels its
+// block holds, also for blocks the edges cut and for a picture big enough to
+// be split among threads.
+TEST(Halve, EachLevelIsTheMeanOfItsBlockInOnePass) {
+  struct Case {
+    int width, height, level;
+  } cases[] = {{13, 7, 2}, {5, 9, 3}, {40, 3, 4}, {2051, 1030, 3}, {1030, 2051, 1}};
+  std::mt19937 rng(3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " level " << c.level);
+    std::vector<uint8_t> src(size_t(c.width) * c.height * 4);
+    for (uint8_t& v : src) v = uint8_t(rng());
+    const int block = 1 << c.level, rw = platform::reduced_size(c.width, c.level),
+              rh = platform::reduced_size(c.height, c.level);
+    ASSERT_EQ(rw, (c.width + block - 1) / block);
+    std::vector<uint8_t> out(size_t(rw) * rh * 4);
+    ASSERT_TRUE(platform::reduce_pixels(src.data(), c.width, c.height, c.width * 4, c.level, out.data(), rw * 4));
+    int wrong = 0;
+    for (int y = 0; y < rh; ++y)
+      for (int x = 0; x < rw; ++x)
+        for (int ch = 0; ch < 4; ++ch) {
+          unsigned sum = 0, n = 0;
+          for (int sy = y * block; sy < std::min(c.height, (y + 1) * block); ++sy)
+            for (int sx = x * block; sx < std::min(c.width, (x + 1) * block); ++sx, ++n)
+              sum += src[(size_t(sy) * c.width + sx) * 4 + ch];
+          wrong += out[(size_t(y) * rw + x) * 4 + ch] != (sum + n / 2) / n;
+        }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 TEST(Halve, ReductionLevelKeepsAtLeastTheDestinationSize) {
   struct Case {
     double sw, sh, dw, dh;
@@ -140,9 +171,18 @@ TEST_F(Reduced, SameImageAsShrinkingTheFullPixels) {
     ASSERT_EQ(GdipDrawImageRectRectI(graphics_, img(), 2, 2, c.dw, c.dh, p.X, p.Y, p.Width, p.Height, UnitPixel,
                                      nullptr, nullptr, nullptr),
               Ok);
-    // Drawn from a reduced copy, which the bitmap now keeps.
-    EXPECT_NE(source_->reduced[0], nullptr);
+    // Drawn from a reduced copy, which a bitmap drawn once does not keep;
+    // the second draw keeps it and shows the same.
+    EXPECT_EQ(source_->reduced, nullptr);
+    EXPECT_GT(source_->reduced_wanted, 0);
     std::vector<ARGB> via_copy = pixels();
+    ASSERT_EQ(GdipGraphicsClear(graphics_, 0xFF808080), Ok);
+    ASSERT_EQ(GdipDrawImageRectRectI(graphics_, img(), 2, 2, c.dw, c.dh, p.X, p.Y, p.Width, p.Height, UnitPixel,
+                                     nullptr, nullptr, nullptr),
+              Ok);
+    EXPECT_NE(source_->reduced, nullptr);
+    EXPECT_EQ(source_->reduced_level, source_->reduced_wanted);
+    EXPECT_EQ(largest_difference(via_copy, pixels()), 0);
     ASSERT_EQ(GdipGraphicsClear(graphics_, 0xFF808080), Ok);
     cairo_surface_t* full = platform::bitmap_source_surface(source_);
     ASSERT_NE(full, nullptr);

@@ -1,5 +1,6 @@
 #include "test_imaging_support.h"
 
+#include "gdiplus/bitmap.h"
 #include "gdiplus/bitmap_surface.h"
 
 using namespace Gdiplus;
@@ -172,14 +173,16 @@ class ImagingLockCost : public ImagingTest {
 TEST_F(ImagingLockCost, AReadOnlyLockLeavesTheBitmapAsItWas) {
   GpBitmap* b = decoded_jpeg(64, 48);
   ASSERT_NE(b, nullptr);
-  cairo_surface_t* reduced = platform::bitmap_reduced_surface(b, 1);
+  // Drawn small twice: the second paint keeps its reduced copy.
+  for (int i = 0; i < 2; ++i) cairo_surface_destroy(platform::bitmap_paint_source(b, 0, 0, 64, 48, 32, 24, true).surface);
+  cairo_surface_t* reduced = b->reduced;
   ASSERT_NE(reduced, nullptr);
   for (PixelFormat f : {PixelFormat32bppARGB, PixelFormat32bppRGB, PixelFormat24bppRGB, PixelFormat32bppPARGB}) {
     SCOPED_TRACE(f);
     BitmapData d{};
     ASSERT_EQ(GdipBitmapLockBits(b, nullptr, ImageLockModeRead, f, &d), Ok);
     ASSERT_EQ(GdipBitmapUnlockBits(b, &d), Ok);
-    EXPECT_EQ(platform::bitmap_reduced_surface(b, 1), reduced);
+    EXPECT_EQ(b->reduced, reduced);
   }
   CLSID jpeg = encoder_for(u"image/jpeg");
   ASSERT_EQ(GdipSaveImageToFile(img(b), path("out.jpg").c_str(), &jpeg, nullptr), Ok);

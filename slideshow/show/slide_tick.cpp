@@ -1,5 +1,7 @@
 #include "show/slide_tick.h"
 
+#include <platform/screen_image.h>
+
 namespace slideshow {
 
 int next_slide_index(int index, int count, bool repeat) {
@@ -10,7 +12,8 @@ int next_slide_index(int index, int count, bool repeat) {
 
 void show_slide(HWND window, std::unique_ptr<Gdiplus::Bitmap>& current, LPCWSTR path) {
   current.reset();
-  current.reset(Gdiplus::Bitmap::FromFile(path));
+  // Only ever drawn: decoded no larger than the screen needs.
+  current = std::make_unique<platform::ScreenBitmap>(path);
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 

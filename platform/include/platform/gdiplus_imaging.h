@@ -409,6 +409,9 @@ class Bitmap : public Image {
     return note(GdipBitmapSetPixel(native_bitmap(), x, y, color.GetValue()));
   }
   Status SetResolution(REAL dpi_x, REAL dpi_y) { return note(GdipBitmapSetResolution(native_bitmap(), dpi_x, dpi_y)); }
+
+ protected:
+  Bitmap(GpBitmap* bitmap, Status status) : Image(reinterpret_cast<GpImage*>(bitmap), status) {}
 };
 
 }  // namespace Gdiplus

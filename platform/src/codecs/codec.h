@@ -58,6 +58,17 @@ struct Decoded {
   float dpi_x = 96, dpi_y = 96;
   std::vector<Property> properties;
   MetadataBlocks blocks;
+  // After a reduced decode: the size of the picture itself, of which the
+  // pixels (width x height, rounded up) are a reduction by `scale`; 0 when
+  // they are the picture.
+  int full_width = 0, full_height = 0;
+  double scale = 1;
+};
+
+// What a decode for a screen must still cover: the smallest reduction the
+// codec can decode that is at least this size on both sides.
+struct Reduction {
+  int min_width = 0, min_height = 0;
 };
 
 // What an encoder reads.
@@ -99,7 +110,9 @@ const Codec* find_codec_by_clsid(const CLSID& clsid);
 const Codec* sniff_codec(Bytes data);
 
 // Decode with the codec the bytes name; UnknownImageFormat when none does.
-Gdiplus::Status decode_image(Bytes data, Decoded& out);
+// With `reduce`, a codec that can decode at a reduced scale (JPEG) does so;
+// the others decode in full.
+Gdiplus::Status decode_image(Bytes data, Decoded& out, const Reduction* reduce = nullptr);
 
 // Largest number of pixels a decoder or a new bitmap accepts
 // (PLATFORM_MAX_IMAGE_PIXELS, default 400 megapixels).
@@ -122,6 +135,8 @@ bool all_opaque(const uint8_t* bgra, size_t pixel_count);
 namespace jpeg {
 bool sniff(Bytes);
 Gdiplus::Status decode(Bytes, Decoded&);
+// At the smallest of the DCT scales n/8 that still covers the reduction.
+Gdiplus::Status decode_reduced(Bytes, const Reduction&, Decoded&);
 Gdiplus::Status encode(const PixelView&, const EncodeOptions&, std::vector<uint8_t>&);
 }  // namespace jpeg
 namespace png {

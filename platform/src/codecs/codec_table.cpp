@@ -78,10 +78,11 @@ const Codec* sniff_codec(Bytes data) {
   return nullptr;
 }
 
-Gdiplus::Status decode_image(Bytes data, Decoded& out) {
+Gdiplus::Status decode_image(Bytes data, Decoded& out, const Reduction* reduce) {
   const Codec* codec = sniff_codec(data);
   if (!codec) return Gdiplus::UnknownImageFormat;
-  Gdiplus::Status s = codec->decode(data, out);
+  Gdiplus::Status s = reduce && codec->decode == jpeg::decode ? jpeg::decode_reduced(data, *reduce, out)
+                                                               : codec->decode(data, out);
   if (s != Gdiplus::Ok) {
     out = Decoded{};
     return s;

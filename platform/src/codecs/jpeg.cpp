@@ -64,8 +64,21 @@ void cmyk_to_bgra(const uint8_t* cmyk, uint8_t* bgra, int width, bool inverted) 
 }
 
 // Kept free of objects with destructors: the error path leaves by longjmp.
-Gdiplus::Status decode_into(Bytes data, Decoded& out, jpeg_decompress_struct& cinfo, ErrorManager& err,
-                            uint8_t* volatile& cmyk_row) {
+// The smallest scale n/8 whose output still covers `reduce`; 8 when none
+// smaller does.
+unsigned scale_for(JDIMENSION width, JDIMENSION height, const Reduction* reduce) {
+  if (!reduce) return 8;
+  auto covers = [&](unsigned n) {
+    return (uint64_t(width) * n + 7) / 8 >= uint64_t(reduce->min_width) &&
+           (uint64_t(height) * n + 7) / 8 >= uint64_t(reduce->min_height);
+  };
+  unsigned n = 1;
+  while (n < 8 && !covers(n)) ++n;
+  return n;
+}
+
+Gdiplus::Status decode_into(Bytes data, const Reduction* reduce, Decoded& out, jpeg_decompress_struct& cinfo,
+                            ErrorManager& err, uint8_t* volatile& cmyk_row) {
   jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
   jpeg_read_header(&cinfo, TRUE);
   Gdiplus::Status s = check_dimensions(cinfo.image_width, cinfo.image_height);
@@ -75,7 +88,14 @@ Gdiplus::Status decode_into(Bytes data, Decoded& out, jpeg_decompress_struct& ci
   bool gray = cinfo.jpeg_color_space == JCS_GRAYSCALE;
   cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
   cinfo.dct_method = JDCT_ISLOW;
+  cinfo.scale_num = scale_for(cinfo.image_width, cinfo.image_height, reduce);
+  cinfo.scale_denom = 8;
   jpeg_start_decompress(&cinfo);
+  if (cinfo.output_width != cinfo.image_width || cinfo.output_height != cinfo.image_height) {
+    out.full_width = int(cinfo.image_width);
+    out.full_height = int(cinfo.image_height);
+    out.scale = cinfo.scale_num / 8.0;
+  }
 
   const int w = int(cinfo.output_width), h = int(cinfo.output_height);
   out.pixels = allocate_pixels(w, h, false);
@@ -115,7 +135,9 @@ Gdiplus::Status decode_into(Bytes data, Decoded& out, jpeg_decompress_struct& ci
 
 bool sniff(Bytes data) { return data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF; }
 
-Gdiplus::Status decode(Bytes data, Decoded& out) {
+namespace {
+
+Gdiplus::Status decode_at(Bytes data, const Reduction* reduce, Decoded& out) {
   jpeg_decompress_struct cinfo;
   ErrorManager err;
   uint8_t* volatile cmyk_row = nullptr;
@@ -128,13 +150,21 @@ Gdiplus::Status decode(Bytes data, Decoded& out) {
     jpeg_create_decompress(&cinfo);
     cinfo.progress = &progress;
     cinfo.mem->max_memory_to_use = 1024L * 1024 * 1024;
-    status = decode_into(data, out, cinfo, err, cmyk_row);
+    status = decode_into(data, reduce, out, cinfo, err, cmyk_row);
   } else {
     status = err.pub.msg_code == JERR_OUT_OF_MEMORY ? Gdiplus::OutOfMemory : Gdiplus::GenericError;
   }
   jpeg_destroy_decompress(&cinfo);
   delete[] cmyk_row;
   return status;
+}
+
+}  // namespace
+
+Gdiplus::Status decode(Bytes data, Decoded& out) { return decode_at(data, nullptr, out); }
+
+Gdiplus::Status decode_reduced(Bytes data, const Reduction& reduce, Decoded& out) {
+  return decode_at(data, &reduce, out);
 }
 
 namespace {

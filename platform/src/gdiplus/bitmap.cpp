@@ -2,6 +2,7 @@
 #include "gdiplus/bitmap.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <new>
@@ -33,6 +34,7 @@ GpImage::~GpImage() {
   if (wrap) cairo_surface_destroy(wrap);
   if (premul) cairo_surface_destroy(premul);
   if (screen) cairo_surface_destroy(screen);
+  if (screen_file >= 0) ::close(screen_file);
   if (drawing && drawing != wrap) cairo_surface_destroy(drawing);
   platform::gdiplus::drop_reduced(this);
 }

@@ -47,9 +47,12 @@ struct GpImage {
   bool pixels_touched = false;           // written, locked for writing or drawn on
 
   // Loaded only to be shown: until something reads the pixels, `pixels` is
-  // null and this shows the picture decoded smaller (premultiplied ARGB32);
-  // sync_pixels decodes the full pixels from the file `source` names.
+  // null and `screen` shows the picture decoded smaller (premultiplied
+  // ARGB32); sync_pixels decodes the full pixels from `screen_file`, the
+  // file kept open since (so a rename or delete cannot take it away).
   cairo_surface_t* screen = nullptr;
+  double screen_scale = 1;  // its pixels per pixel of the picture
+  int screen_file = -1;
 
   // Cairo views (see bitmap_surface.h).
   cairo_surface_t* wrap = nullptr;     // the pixels themselves, while opaque
@@ -57,9 +60,12 @@ struct GpImage {
   cairo_surface_t* drawing = nullptr;  // what Graphics draws into
   platform::codecs::PixelBuffer drawing_memory;  // its pixels, when they were ours
   int draw_depth = 0;
-  // Reduced copies for strong downscales, premultiplied: reduced[k - 1] is
-  // 1 / 2^k of each side (see bitmap_reduced_surface); null until asked for.
-  cairo_surface_t* reduced[platform::kReducedLevels] = {};
+  // A reduced copy for strong downscales, premultiplied, 1 / 2^reduced_level
+  // of each side (see bitmap_reduced_surface): kept only from the second
+  // draw that needs that level, so a picture drawn once keeps none.
+  cairo_surface_t* reduced = nullptr;
+  int reduced_level = 0;
+  int reduced_wanted = 0;  // the level the last such draw needed
 
   // The open pixel lock, if any.
   bool locked = false;
@@ -93,7 +99,7 @@ void pixels_changed(GpBitmap* bitmap);
 void pixels_changed_in(GpBitmap* bitmap, const Gdiplus::Rect& rect, bool opaque_now = false);
 // Remembers the file a new bitmap was decoded from (see GpImage::Source).
 void remember_source(GpBitmap* bitmap, const std::string& path, const struct stat& st);
-// Drops the reduced copies (they no longer show the pixels).
+// Drops the reduced copy (it no longer shows the pixels).
 void drop_reduced(GpImage* image);
 
 // The pixels as an encoder reads them (after sync_pixels).

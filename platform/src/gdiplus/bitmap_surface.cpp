@@ -3,10 +3,13 @@
 // alpha is 255); any other gets a premultiplied copy.
 #include "gdiplus/bitmap_surface.h"
 
+#include <cmath>
 #include <new>
 
 #include "gdiplus/bitmap.h"
+#include "gdiplus/draw_surface.h"
 #include "gdiplus/halve.h"
+#include "gdiplus/image_load.h"
 
 namespace platform::gdiplus {
 namespace {
@@ -52,14 +55,12 @@ bool unpremultiply(const uint8_t* src, uint8_t* dst, size_t n) {
   return opaque;
 }
 
-// A new ARGB32 surface over memory of its own, not cleared (the caller
-// writes every pixel), from the big buffers kept for reuse; null on failure.
-cairo_surface_t* surface_over_new_memory(int width, int height) {
+}  // namespace
+
+cairo_surface_t* surface_over_memory(codecs::PixelBuffer memory, int width, int height) {
   static const cairo_user_data_key_t kMemory{};
   const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
-  if (stride <= 0) return nullptr;
-  codecs::PixelBuffer memory = codecs::allocate_bytes(size_t(stride) * size_t(height));
-  if (!memory) return nullptr;
+  if (!memory || stride <= 0) return nullptr;
   cairo_surface_t* s = cairo_image_surface_create_for_data(memory.get(), CAIRO_FORMAT_ARGB32, width, height, stride);
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(s);
@@ -74,6 +75,16 @@ cairo_surface_t* surface_over_new_memory(int width, int height) {
     return nullptr;
   }
   return s;
+}
+
+namespace {
+
+// A new ARGB32 surface over memory of its own, not cleared (the caller
+// writes every pixel), from the big buffers kept for reuse; null on failure.
+cairo_surface_t* surface_over_new_memory(int width, int height) {
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+  if (stride <= 0) return nullptr;
+  return surface_over_memory(codecs::allocate_bytes(size_t(stride) * size_t(height)), width, height);
 }
 
 size_t pixel_count(const GpBitmap* b) { return size_t(b->width) * size_t(b->height); }
@@ -134,15 +145,20 @@ void take_drawing(GpBitmap* b, bool final) {
 }  // namespace
 
 Gdiplus::Status sync_pixels(GpBitmap* b) {
+  if (!b->pixels && b->screen) {
+    Gdiplus::Status s = decode_full_pixels(b);
+    if (s != Gdiplus::Ok) return s;
+    drop_reduced(b);  // it showed the smaller picture
+  }
   if (b->draw_depth > 0 && b->drawing) take_drawing(b, false);
   return Gdiplus::Ok;
 }
 
 void drop_reduced(GpImage* image) {
-  for (cairo_surface_t*& level : image->reduced) {
-    if (level) cairo_surface_destroy(level);
-    level = nullptr;
-  }
+  if (image->reduced) cairo_surface_destroy(image->reduced);
+  image->reduced = nullptr;
+  image->reduced_level = 0;
+  image->reduced_wanted = 0;
 }
 
 void pixels_changed(GpBitmap* b) { pixels_changed_in(b, Gdiplus::Rect(0, 0, b->width, b->height)); }
@@ -207,29 +223,84 @@ cairo_surface_t* bitmap_source_surface(GpBitmap* bitmap) {
   return b->premul;
 }
 
-cairo_surface_t* bitmap_reduced_surface(GpBitmap* bitmap, int level) {
-  GpBitmap* b = gdiplus::live_bitmap(bitmap);
-  if (!b || level < 1 || level > kReducedLevels) return nullptr;
-  if (!b->owned || b->locked || b->draw_depth > 0) return nullptr;
-  cairo_surface_t*& kept = b->reduced[level - 1];
-  if (kept) return kept;
-  cairo_surface_t* from = level == 1 ? bitmap_source_surface(b) : bitmap_reduced_surface(b, level - 1);
-  if (!from) return nullptr;
-  int w = cairo_image_surface_get_width(from), h = cairo_image_surface_get_height(from);
-  cairo_surface_t* s = gdiplus::surface_over_new_memory(halved_size(w), halved_size(h));
+namespace {
+
+// A reference to `from` reduced by 2^level, from the bitmap's kept copy or
+// built now (and kept when the last paint wanted the same); null on failure.
+cairo_surface_t* reduced_copy(GpBitmap* b, cairo_surface_t* from, int level) {
+  if (b->reduced && b->reduced_level == level) return cairo_surface_reference(b->reduced);
+  const bool keep = b->reduced_wanted == level;
+  b->reduced_wanted = level;
+  const int w = cairo_image_surface_get_width(from), h = cairo_image_surface_get_height(from);
+  cairo_surface_t* s = gdiplus::surface_over_new_memory(reduced_size(w, level), reduced_size(h, level));
   if (!s) return nullptr;
   cairo_surface_flush(from);
   cairo_surface_flush(s);
-  halve_pixels(cairo_image_surface_get_data(from), w, h, cairo_image_surface_get_stride(from),
-               cairo_image_surface_get_data(s), cairo_image_surface_get_stride(s));
+  if (!reduce_pixels(cairo_image_surface_get_data(from), w, h, cairo_image_surface_get_stride(from), level,
+                     cairo_image_surface_get_data(s), cairo_image_surface_get_stride(s))) {
+    cairo_surface_destroy(s);
+    return nullptr;
+  }
   cairo_surface_mark_dirty(s);
-  kept = s;
-  return kept;
+  if (keep) {
+    if (b->reduced) cairo_surface_destroy(b->reduced);
+    b->reduced = cairo_surface_reference(s);
+    b->reduced_level = level;
+  }
+  return s;
+}
+
+}  // namespace
+
+Gdiplus::Status bitmap_full_pixels(GpBitmap* bitmap) {
+  GpBitmap* b = gdiplus::live_bitmap(bitmap);
+  if (!b) return Gdiplus::InvalidParameter;
+  if (b->pixels || !b->screen) return Gdiplus::Ok;
+  return gdiplus::sync_pixels(b);
+}
+
+PaintSource bitmap_paint_source(GpBitmap* bitmap, double sx, double sy, double sw, double sh, double dw, double dh,
+                                bool footprint) {
+  PaintSource out;
+  GpBitmap* b = gdiplus::live_bitmap(bitmap);
+  if (!b) return out;
+  cairo_surface_t* from = nullptr;
+  if (!b->pixels && b->screen) {
+    out.scale_x = out.scale_y = b->screen_scale;
+    // A destination larger than the smaller picture holds wants the full
+    // pixels; when they cannot be had the smaller picture still shows.
+    const bool enough = sw * out.scale_x + 1e-6 >= std::fabs(dw) && sh * out.scale_y + 1e-6 >= std::fabs(dh);
+    if (enough || gdiplus::sync_pixels(b) != Gdiplus::Ok) from = cairo_surface_reference(b->screen);
+  }
+  if (!from) {
+    out.scale_x = out.scale_y = 1;
+    from = bitmap_source_surface(b);
+    if (!from) return out;
+    cairo_surface_reference(from);
+  }
+  // Only our own pixels, while nothing else can change them, have a copy.
+  const bool ours = from == b->screen || (b->owned && !b->locked && b->draw_depth == 0);
+  const int w = cairo_image_surface_get_width(from), h = cairo_image_surface_get_height(from);
+  const double px = sx * out.scale_x, py = sy * out.scale_y, pw = sw * out.scale_x, ph = sh * out.scale_y;
+  const bool inside = px >= 0 && py >= 0 && pw > 0 && ph > 0 && px + pw <= w + 1e-6 && py + ph <= h + 1e-6;
+  if (footprint && ours && inside) {
+    for (int level = reduction_level(pw, ph, dw, dh, kReducedLevels); level > 0; --level) {
+      cairo_surface_t* reduced = reduced_copy(b, from, level);
+      if (!reduced) continue;
+      cairo_surface_destroy(from);
+      from = reduced;
+      out.scale_x /= 1 << level;
+      out.scale_y /= 1 << level;
+      break;
+    }
+  }
+  out.surface = from;
+  return out;
 }
 
 cairo_surface_t* bitmap_begin_draw(GpBitmap* bitmap) {
   GpBitmap* b = gdiplus::live_bitmap(bitmap);
-  if (!b || b->locked) return nullptr;
+  if (!b || b->locked || bitmap_full_pixels(b) != Gdiplus::Ok) return nullptr;
   // What is drawn from now on changes the pixels.
   gdiplus::drop_reduced(b);
   b->pixels_touched = true;

@@ -6,6 +6,8 @@
 
 #include <platform/gdiplus_types.h>
 
+#include "codecs/codec.h"
+
 namespace platform {
 
 // The bitmap behind an image, or null when the image is not a bitmap (or the
@@ -18,19 +20,31 @@ bool image_size(GpImage* image, int* width, int* height);
 // (a lock for writing, drawing into it, disposal). Null on failure.
 cairo_surface_t* bitmap_source_surface(GpBitmap* bitmap);
 
-// How many reduced copies a bitmap keeps at most.
+// How many times a reduced copy halves each side at most.
 constexpr int kReducedLevels = 4;
 
-// A premultiplied CAIRO_FORMAT_ARGB32 copy of the bitmap reduced to 1 / 2^level
-// of each side (rounded up), level 1 to kReducedLevels: each pixel the box
-// average of its 2^level-square block (past an odd edge the edge pixels count
-// again), so that source coordinates divided by 2^level address it and an
-// area average over it is the same area average over the bitmap. Built on
-// first use and owned by the bitmap; valid until the bitmap changes (a lock
-// for writing, drawing into it, disposal). Null when none can be kept: memory
-// runs out, the bitmap is locked or being drawn into, or its pixels are the
-// caller's (they may change unseen).
-cairo_surface_t* bitmap_reduced_surface(GpBitmap* bitmap, int level);
+// What a paint of the source part (sx, sy, sw, sh) of a bitmap into a dw x dh
+// destination reads: `surface` (a reference the caller releases with
+// cairo_surface_destroy), addressed by source coordinates times `scale_x`,
+// `scale_y`. That is the pixels themselves, the picture a bitmap loaded only
+// to be shown holds while it still has at least dw x dh pixels of the part
+// (else the full pixels are decoded first), or, for a filter over each
+// destination pixel's footprint (`footprint`), a copy reduced by 2^level
+// (see reduction_level): each pixel the box average of its block, so that an
+// area average over it is the same area average over the bitmap. A reduced
+// copy is built straight from those pixels, kept (one at most) from the
+// second paint that needs it, and dropped when the pixels change. Null
+// surface on failure.
+struct PaintSource {
+  cairo_surface_t* surface = nullptr;
+  double scale_x = 1, scale_y = 1;
+};
+PaintSource bitmap_paint_source(GpBitmap* bitmap, double sx, double sy, double sw, double sh, double dw, double dh,
+                                bool footprint);
+
+// Decodes the full pixels of a bitmap loaded only to be shown (a Graphics on
+// it, a thumbnail need them); Ok at once for any other bitmap.
+Gdiplus::Status bitmap_full_pixels(GpBitmap* bitmap);
 
 // A premultiplied CAIRO_FORMAT_ARGB32 surface to draw into. The bitmap takes
 // what was drawn at bitmap_end_draw (a Graphics on the bitmap calls it when it
@@ -40,5 +54,11 @@ void bitmap_end_draw(GpBitmap* bitmap);
 
 // Horizontal and vertical resolution in dots per inch (96 when unknown).
 void bitmap_resolution(GpBitmap* bitmap, float* dpi_x, float* dpi_y);
+
+namespace gdiplus {
+// A premultiplied ARGB32 surface over `memory` (4 x width bytes a row),
+// which it owns from now on; null (the memory freed) on failure.
+cairo_surface_t* surface_over_memory(codecs::PixelBuffer memory, int width, int height);
+}  // namespace gdiplus
 
 }  // namespace platform

@@ -22,25 +22,16 @@ GpStatus GdipDrawImageRectRectI(GpGraphics* graphics, GpImage* image, INT dstx, 
   if (!alive(graphics) || !image_as_bitmap(image)) return InvalidParameter;
   if (srcUnit != UnitPixel) return InvalidParameter;
   if (imageAttributes) return NotImplemented;
-  // A strong downscale reads a reduced copy: fewer pixels, each already the
-  // average of a block, give the same area average.
-  GpBitmap* bitmap = image_as_bitmap(image);
-  int w = 0, h = 0;
-  image_size(image, &w, &h);
-  bool inside = srcx >= 0 && srcy >= 0 && srcwidth > 0 && srcheight > 0 && srcwidth <= w - srcx &&
-                srcheight <= h - srcy;
-  if (inside && shrinks_by_footprint(graphics)) {
-    for (int level = reduction_level(srcwidth, srcheight, dstwidth, dstheight, kReducedLevels); level > 0; --level) {
-      cairo_surface_t* reduced = bitmap_reduced_surface(bitmap, level);
-      if (!reduced) continue;
-      double f = 1.0 / (1 << level);
-      return draw_surface(graphics, reduced, dstx, dsty, dstwidth, dstheight, srcx * f, srcy * f, srcwidth * f,
-                          srcheight * f);
-    }
-  }
-  cairo_surface_t* source = image_surface(image);
-  if (!source) return OutOfMemory;
-  return draw_surface(graphics, source, dstx, dsty, dstwidth, dstheight, srcx, srcy, srcwidth, srcheight);
+  // A strong downscale reads a reduced copy (fewer pixels, each already the
+  // average of a block, give the same area average); a bitmap loaded only to
+  // be shown, its smaller picture.
+  PaintSource from = bitmap_paint_source(image_as_bitmap(image), srcx, srcy, srcwidth, srcheight, dstwidth,
+                                         dstheight, shrinks_by_footprint(graphics));
+  if (!from.surface) return OutOfMemory;
+  GpStatus s = draw_surface(graphics, from.surface, dstx, dsty, dstwidth, dstheight, srcx * from.scale_x,
+                            srcy * from.scale_y, srcwidth * from.scale_x, srcheight * from.scale_y);
+  cairo_surface_destroy(from.surface);
+  return s;
 }
 
 GpStatus GdipDrawImageRectI(GpGraphics* graphics, GpImage* image, INT x, INT y, INT width, INT height) {

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <string>
 #include <vector>
 
 #include "codecs/codec.h"
@@ -12,5 +13,16 @@ namespace platform::gdiplus {
 // `info`, when given, receives what fstat said of the file read.
 Gdiplus::Status read_whole_file(const WCHAR* filename, std::vector<uint8_t>& out, struct stat* info = nullptr);
 Gdiplus::Status bitmap_from_bytes(codecs::Bytes data, GpBitmap** bitmap);
+// The UTF-8 path of a file name, made absolute against the working folder.
+Gdiplus::Status absolute_utf8(const WCHAR* filename, std::string& path);
+// See PlatformCreateBitmapForScreen.
+Gdiplus::Status bitmap_for_screen(const WCHAR* filename, GpBitmap** bitmap);
+
+// The full pixels of a bitmap loaded only to be shown, from its open file.
+// FileNotFound-like failures cannot happen (the file stays open); a file
+// changed in place since gives Win32Error (ERROR_INVALID_DATA), one that no
+// longer decodes to the same picture GenericError. The bitmap is unchanged
+// unless Ok.
+Gdiplus::Status decode_full_pixels(GpBitmap* bitmap);
 
 }  // namespace platform::gdiplus
