@@ -35,6 +35,41 @@ for link in "$prefix"/bin/*; do
   [ -x "$link" ] || fail "$link does not lead to an executable"
 done
 [ -x "$prefix/lib/varneta/slidemenu.so" ] && fail "slidemenu.so is executable"
+[ -x "$prefix/lib/varneta/platform_gtk.so" ] && fail "platform_gtk.so is executable"
+
+# GTK is the backend module's alone: no program loads it to start.
+needs_gtk() { readelf -d "$1" | grep -Eq 'NEEDED.*\[lib(gtk|gdk)-3\.so'; }
+for program in "$prefix"/lib/varneta/*; do
+  case $program in *.so) continue ;; esac
+  needs_gtk "$program" && fail "$(basename "$program") needs GTK to start"
+done
+needs_gtk "$prefix/lib/varneta/platform_gtk.so" || fail "platform_gtk.so does not use GTK"
+
+# On a display, a program opens the module beside it: on one that does not
+# exist it is GTK that finds none. A module missing or unreadable is named on
+# stderr, and the program ends as it does without a display.
+on_display() {
+  env -u WAYLAND_DISPLAY -u PLATFORM_BACKEND DISPLAY=:987 GDK_BACKEND=x11 "$prefix/lib/varneta/skeleton" 2>&1
+}
+# check_display_run TEXT [REASON]: the one line is TEXT, or TEXT and then the
+# loader's own reason when REASON is given.
+check_display_run() {
+  local expected=$1 status=0 out
+  out=$(on_display) || status=$?
+  [ "$status" -eq 1 ] || fail "skeleton on a missing display exited $status"
+  if [ $# -gt 1 ]; then
+    [[ "$out" == "$expected"?* && "$out" != *$'\n'* ]] || fail "skeleton on a missing display printed: $out"
+  else
+    [ "$out" = "$expected" ] || fail "skeleton on a missing display printed: $out"
+  fi
+}
+check_display_run 'skeleton: cannot open display ":987"'
+module="$prefix/lib/varneta/platform_gtk.so"
+mv "$module" "$work/module"
+check_display_run "skeleton: cannot open display \":987\": cannot load the GTK backend: no platform_gtk.so in $prefix/lib/varneta, $prefix/lib, $prefix"
+echo 'not a module' > "$module"
+check_display_run "skeleton: cannot open display \":987\": cannot load the GTK backend: $module: " reason
+mv "$work/module" "$module"
 
 # --help and --version as the only argument, with no display at all.
 for link in "$prefix"/bin/*; do

@@ -244,8 +244,8 @@ void set_exit_without_display(bool exit);
 std::unique_ptr<Backend> set_backend(std::unique_ptr<Backend>);
 
 std::unique_ptr<Backend> create_headless_backend();
-// The GTK side: `create_gtk_backend()` in backend/gtk/gtk_backend.h, used by
-// the selection in builds with GTK; null when no display can be opened.
+// The GTK side is a module the selection opens in builds with GTK (its entry
+// point in backend/gtk/gtk_backend.h); null when no display can be opened.
 
 // What a backend reports. The layer turns each into the messages Win32 would
 // send or post. Coordinates are the top-level window's client coordinates.

@@ -1,6 +1,8 @@
 // Choosing the backend of the process, and the defaults of the slots that
 // need code.
+#include <dlfcn.h>
 #include <errno.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -14,9 +16,8 @@
 #include "backend/backend.h"
 #include "user/message_box_buttons.h"
 
-#ifdef PLATFORM_WITH_GTK
+#ifdef PLATFORM_GTK_MODULE
 #include "backend/gtk/gtk_backend.h"
-#define PLATFORM_HAVE_GTK_FACTORY 1
 #endif
 
 namespace platform {
@@ -44,6 +45,63 @@ std::string display_name() {
   return "";
 }
 
+#ifdef PLATFORM_GTK_MODULE
+std::string executable_folder() {
+  char buf[4096];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf);
+  if (n <= 0 || n == sizeof buf) return {};
+  std::string path(buf, static_cast<size_t>(n));
+  return path.substr(0, path.rfind('/'));
+}
+
+// The GTK module, opened once. It lies beside the program in the installed
+// private folder; a build tree keeps it at its top, one or two folders above
+// its programs and tools.
+struct GtkModule {
+  Backend* (*create)() = nullptr;
+  std::string error;  // why there is no `create`
+};
+
+GtkModule open_gtk_module() {
+  GtkModule m;
+  std::string folder = executable_folder();
+  std::string tried;
+  for (int up = 0; up < 3 && !folder.empty(); ++up) {
+    const std::string path = folder + "/" PLATFORM_GTK_MODULE;
+    if (access(path.c_str(), F_OK) == 0) {
+      // Bound at once, so that a module which does not fit this program fails
+      // here and not at some later call. Never closed: GTK cannot be unloaded.
+      void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+      if (!module) {
+        m.error = std::string("cannot load the GTK backend: ") + dlerror();
+      } else {
+        m.create = reinterpret_cast<Backend* (*)()>(dlsym(module, PLATFORM_GTK_ENTRY));
+        if (!m.create) m.error = "cannot load the GTK backend: " + path + " has no " PLATFORM_GTK_ENTRY;
+      }
+      return m;
+    }
+    tried += (tried.empty() ? "" : ", ") + folder;
+    const size_t slash = folder.rfind('/');
+    folder.resize(slash == std::string::npos ? 0 : slash);
+  }
+  m.error = "cannot load the GTK backend: no " PLATFORM_GTK_MODULE " in " +
+            (tried.empty() ? std::string("the program's folder") : tried);
+  return m;
+}
+
+// The GTK backend on the default display; null, with the module's trouble in
+// `why` (empty when it is only that no display opens).
+std::unique_ptr<Backend> create_gtk_backend(std::string* why) {
+  static const GtkModule module = open_gtk_module();
+  why->clear();
+  if (!module.create) {
+    *why = module.error;
+    return nullptr;
+  }
+  return std::unique_ptr<Backend>(module.create());
+}
+#endif
+
 // The backend the environment asks for: headless only when PLATFORM_BACKEND
 // says so, a display otherwise. Null, with the reason, when that display
 // cannot be opened.
@@ -58,9 +116,10 @@ std::unique_ptr<Backend> select(std::string* why) {
            " (PLATFORM_BACKEND=headless runs without one)";
     return nullptr;
   }
-#ifdef PLATFORM_HAVE_GTK_FACTORY
-  if (auto b = create_gtk_backend()) return b;
-  *why = "cannot open display \"" + name + "\"";
+#ifdef PLATFORM_GTK_MODULE
+  std::string module_why;
+  if (auto b = create_gtk_backend(&module_why)) return b;
+  *why = "cannot open display \"" + name + "\"" + (module_why.empty() ? "" : ": " + module_why);
 #else
   *why = "cannot open display \"" + name + "\": this build has no GTK backend";
 #endif

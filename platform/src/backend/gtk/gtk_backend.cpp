@@ -1,5 +1,7 @@
 #include "backend/gtk/gtk_backend.h"
 
+#include <new>
+
 #include <platform/strings.h>
 #include <platform/user.h>
 #include <platform/utf.h>
@@ -8,14 +10,13 @@
 #include "backend/gtk/gtk_language.h"
 #include "backend/gtk/gtk_menus.h"
 
-namespace platform {
-
-std::unique_ptr<Backend> create_gtk_backend() {
+extern "C" __attribute__((visibility("default"))) platform::Backend* platform_gtk_create_backend() {
   if (!gtk_init_check(nullptr, nullptr)) return nullptr;
-  gtk::use_czech_messages();
-  return std::make_unique<gtk::GtkBackend>();
+  platform::gtk::use_czech_messages();
+  return new (std::nothrow) platform::gtk::GtkBackend();
 }
 
+namespace platform {
 namespace gtk {
 namespace {
 
