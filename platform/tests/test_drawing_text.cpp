@@ -1,4 +1,8 @@
 // Font families, fonts, string formats and text in layout rectangles.
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+
 #include "gdiplus/font_config.h"
 #include "test_drawing_support.h"
 
@@ -307,6 +311,38 @@ TEST(FontConfig, OneFontMapForTheLayer) {
   EXPECT_EQ(platform::resolve_font_family("sans-serif"), "DejaVu Sans");
   EXPECT_EQ(platform::resolve_font_family(""), "");
   EXPECT_EQ(platform::resolve_font_family("Zapfino Imaginary"), "");
+}
+
+// Once the layer has its font set, it is the one a toolkit's default font map
+// (GTK's widgets) takes too: fontconfig builds no second, system configuration.
+TEST(FontConfig, TheLayersFontSetIsTheProcessDefault) {
+  platform::use_layer_font_config();
+  PangoFontMap* layer = platform::layer_font_map();
+  ASSERT_TRUE(PANGO_IS_FC_FONT_MAP(layer));
+  EXPECT_EQ(FcConfigGetCurrent(), pango_fc_font_map_get_config(PANGO_FC_FONT_MAP(layer)));
+
+  // Only the layer's set maps this family onto the condensed face: the
+  // default map loads the very font the layer's map loads.
+  auto loaded = [](PangoFontMap* map) {
+    PangoContext* context = pango_font_map_create_context(map);
+    PangoFontDescription* asked = pango_font_description_from_string("MS Shell Dlg 12px");
+    PangoFont* font = pango_font_map_load_font(map, context, asked);
+    std::string text = "(none)";
+    if (font) {
+      PangoFontDescription* got = pango_font_describe(font);
+      pango_font_description_unset_fields(got, PANGO_FONT_MASK_SIZE);
+      char* s = pango_font_description_to_string(got);
+      text = s;
+      g_free(s);
+      pango_font_description_free(got);
+      g_object_unref(font);
+    }
+    pango_font_description_free(asked);
+    g_object_unref(context);
+    return text;
+  };
+  EXPECT_EQ(loaded(layer), "DejaVu Sans Semi-Condensed");
+  EXPECT_EQ(loaded(pango_cairo_font_map_get_default()), loaded(layer));
 }
 
 }  // namespace

@@ -22,11 +22,20 @@ FcConfig* build_config() {
 }
 
 FcConfig* layer_config() {
-  static FcConfig* config = build_config();
+  static FcConfig* config = [] {
+    FcConfig* c = build_config();
+    // Also the process's default, which pango's default font map (GTK's
+    // widgets) and cairo take: fontconfig then never builds the system's
+    // configuration besides this one.
+    if (c) FcConfigSetCurrent(c);
+    return c;
+  }();
   return config;
 }
 
 }  // namespace
+
+void use_layer_font_config() { layer_config(); }
 
 PangoFontMap* layer_font_map() {
   static PangoFontMap* map = [] {

@@ -9,6 +9,10 @@
 
 namespace platform {
 
+// Makes the layer's font set the process's fontconfig default, before a
+// toolkit builds one of its own; once.
+void use_layer_font_config();
+
 // The font map every text drawing of the layer uses (GDI text included);
 // built once, lives for the process.
 PangoFontMap* layer_font_map();

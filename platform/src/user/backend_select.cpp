@@ -14,6 +14,7 @@
 #include <platform/user.h>
 
 #include "backend/backend.h"
+#include "gdiplus/font_config.h"
 #include "user/message_box_buttons.h"
 
 #ifdef PLATFORM_GTK_MODULE
@@ -98,6 +99,9 @@ std::unique_ptr<Backend> create_gtk_backend(std::string* why) {
     *why = module.error;
     return nullptr;
   }
+  // GTK's widgets draw their text with the layer's fonts, so that fontconfig
+  // is set up once.
+  use_layer_font_config();
   return std::unique_ptr<Backend>(module.create());
 }
 #endif
