@@ -16,87 +16,31 @@
 #include "gdiplus/image_load.h"
 #include "system/files_internal.h"
 #include "system/kernel_objects.h"
+#include "system/mapped_file.h"
 
 using namespace Gdiplus;
 namespace codecs = platform::codecs;
 
 namespace platform::gdiplus {
 
-Status read_whole_file(const WCHAR* filename, std::vector<uint8_t>& out, struct stat* info) {
-  if (!filename || !*filename) return InvalidParameter;
-  std::string path;
-  try {
-    path = to_utf8(filename);
-  } catch (...) {
-    return OutOfMemory;
-  }
+Status open_picture(const std::string& path, int& fd, struct stat& st) {
   // Never waits: a FIFO or device named like a picture fails at once.
-  int fd = platform::open_regular_file(path);
+  fd = platform::open_regular_file(path);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return FileNotFound;
     SetLastError(platform::win32_error_from_errno(errno));
     return Win32Error;
   }
-  struct stat st;
   if (fstat(fd, &st) != 0) {
+    SetLastError(platform::win32_error_from_errno(errno));
     ::close(fd);
+    fd = -1;
     return Win32Error;
   }
-  if (info) *info = st;
-  // A file this big holds no image within the pixel limit that we could keep.
-  if (uint64_t(st.st_size) > (uint64_t(1) << 31)) {
-    ::close(fd);
-    return OutOfMemory;
-  }
-  Status status = Ok;
-  try {
-    out.resize(size_t(st.st_size));
-    size_t got = 0;
-    while (got < out.size()) {
-      ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      got += size_t(n);
-    }
-    out.resize(got);
-  } catch (...) {
-    status = OutOfMemory;
-  }
-  ::close(fd);
-  return status;
+  return Ok;
 }
 
 namespace {
-
-// A whole file mapped for reading, given back when done with.
-class MappedFile {
- public:
-  MappedFile() = default;
-  MappedFile(const MappedFile&) = delete;
-  MappedFile& operator=(const MappedFile&) = delete;
-  ~MappedFile() {
-    if (data_) munmap(data_, size_);
-  }
-  Status map(int fd, off_t size) {
-    // A file this big holds no image within the pixel limit that we could keep.
-    if (uint64_t(size) > (uint64_t(1) << 31)) return OutOfMemory;
-    if (size == 0) return Ok;
-    void* p = mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE, fd, 0);
-    if (p == MAP_FAILED) {
-      SetLastError(platform::win32_error_from_errno(errno));
-      return Win32Error;
-    }
-    data_ = p;
-    size_ = size_t(size);
-    madvise(p, size_, MADV_SEQUENTIAL);
-    return Ok;
-  }
-  codecs::Bytes bytes() const { return {static_cast<const uint8_t*>(data_), size_}; }
-
- private:
-  void* data_ = nullptr;
-  size_t size_ = 0;
-};
 
 Status decode_guarded(codecs::Bytes data, codecs::Decoded& decoded, const codecs::Reduction* reduce) {
   try {
@@ -107,6 +51,33 @@ Status decode_guarded(codecs::Bytes data, codecs::Decoded& decoded, const codecs
     return GenericError;
   }
 }
+
+}  // namespace
+
+Status decode_file(int fd, const struct stat& st, codecs::Decoded& decoded, const codecs::Codec** codec,
+                   const codecs::Reduction* reduce) {
+  // A file this big holds no image within the pixel limit that we could keep.
+  if (uint64_t(st.st_size) > (uint64_t(1) << 31)) return OutOfMemory;
+  // Decoded from the page cache itself: no copy of the file, no buffer.
+  platform::MappedFile file;
+  if (file.map(fd, st.st_size) != 0) {
+    SetLastError(platform::win32_error_from_errno(errno));
+    return Win32Error;
+  }
+  const codecs::Codec* found = codecs::sniff_codec(file.bytes());
+  if (codec) *codec = found;
+  if (!found) return UnknownImageFormat;
+  Status s = decode_guarded(file.bytes(), decoded, reduce);
+  if (file.cut_short()) {
+    // Shortened by someone else while it was read: what came out is not the file.
+    decoded = codecs::Decoded{};
+    SetLastError(ERROR_INVALID_DATA);
+    return Win32Error;
+  }
+  return s;
+}
+
+namespace {
 
 bool same_file(const struct stat& st, const GpImage::Source& src) {
   return st.st_dev == src.dev && st.st_ino == src.ino && st.st_size == src.size &&
@@ -158,11 +129,8 @@ Status decode_full_pixels(GpBitmap* b) {
     SetLastError(ERROR_INVALID_DATA);
     return Win32Error;
   }
-  MappedFile file;
-  Status s = file.map(b->screen_file, st.st_size);
-  if (s != Ok) return s;
   codecs::Decoded decoded;
-  s = decode_guarded(file.bytes(), decoded, nullptr);
+  Status s = decode_file(b->screen_file, st, decoded, nullptr, nullptr);
   if (s != Ok) return s;
   if (decoded.width != b->width || decoded.height != b->height || !decoded.pixels) return GenericError;
   b->owned = std::move(decoded.pixels);
@@ -179,31 +147,16 @@ Status bitmap_for_screen(const WCHAR* filename, GpBitmap** bitmap) {
   std::string path;
   Status s = absolute_utf8(filename, path);
   if (s != Ok) return s;
-  // Never waits: a FIFO or device named like a picture fails at once.
-  int fd = platform::open_regular_file(path);
-  if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return FileNotFound;
-    SetLastError(platform::win32_error_from_errno(errno));
-    return Win32Error;
-  }
+  int fd = -1;
   struct stat st;
-  if (fstat(fd, &st) != 0) {
-    ::close(fd);
-    return Win32Error;
-  }
+  s = open_picture(path, fd, st);
+  if (s != Ok) return s;
   codecs::Decoded decoded;
   const codecs::Codec* codec = nullptr;
-  {
-    MappedFile file;
-    s = file.map(fd, st.st_size);
-    if (s == Ok) {
-      codec = codecs::sniff_codec(file.bytes());
-      // The virtual screen: no paint anywhere on it needs more pixels.
-      const codecs::Reduction screen{GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-      const bool reduce = screen.min_width > 0 && screen.min_height > 0;
-      s = codec ? decode_guarded(file.bytes(), decoded, reduce ? &screen : nullptr) : UnknownImageFormat;
-    }
-  }
+  // The virtual screen: no paint anywhere on it needs more pixels.
+  const codecs::Reduction screen{GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+  const bool reduce = screen.min_width > 0 && screen.min_height > 0;
+  s = decode_file(fd, st, decoded, &codec, reduce ? &screen : nullptr);
   GpBitmap* b = s == Ok ? bitmap_of(std::move(decoded), codec->format) : nullptr;
   if (s == Ok && !b) s = OutOfMemory;
   if (s != Ok) {
@@ -258,19 +211,27 @@ Status bitmap_from_bytes(codecs::Bytes data, GpBitmap** bitmap) {
 GpStatus WINAPI GdipCreateBitmapFromFile(const WCHAR* filename, GpBitmap** bitmap) {
   if (!bitmap) return InvalidParameter;
   *bitmap = nullptr;
-  std::vector<uint8_t> bytes;
-  struct stat info;
-  Status s = platform::gdiplus::read_whole_file(filename, bytes, &info);
+  if (!filename || !*filename) return InvalidParameter;
+  std::string path;
+  Status s = platform::gdiplus::absolute_utf8(filename, path);
   if (s != Ok) return s;
-  s = platform::gdiplus::bitmap_from_bytes(bytes, bitmap);
-  if (s != Ok || off_t(bytes.size()) != info.st_size) return s;
+  int fd = -1;
+  struct stat info;
+  s = platform::gdiplus::open_picture(path, fd, info);
+  if (s != Ok) return s;
+  codecs::Decoded decoded;
+  const codecs::Codec* codec = nullptr;
+  s = platform::gdiplus::decode_file(fd, info, decoded, &codec, nullptr);
+  ::close(fd);
+  if (s != Ok) return s;
+  GpBitmap* b = platform::gdiplus::make_bitmap(std::move(decoded), codec->format);
+  if (!b) return OutOfMemory;
   try {
-    std::string path;
-    if (platform::gdiplus::absolute_utf8(filename, path) == Ok && path[0] == '/')
-      platform::gdiplus::remember_source(*bitmap, path, info);
+    if (path[0] == '/') platform::gdiplus::remember_source(b, path, info);
   } catch (...) {
     // Without its source the image is saved by encoding it.
   }
+  *bitmap = b;
   return Ok;
 }
 

@@ -10,8 +10,13 @@
 
 namespace platform::gdiplus {
 
-// `info`, when given, receives what fstat said of the file read.
-Gdiplus::Status read_whole_file(const WCHAR* filename, std::vector<uint8_t>& out, struct stat* info = nullptr);
+// Opens a picture file (UTF-8 path) for reading, never waiting on a FIFO or device.
+Gdiplus::Status open_picture(const std::string& path, int& fd, struct stat& st);
+// Decodes the open file, reduced when `reduce` says so; `codec`, when given,
+// receives the codec its bytes name. A file shortened while it is read gives
+// Win32Error (ERROR_INVALID_DATA).
+Gdiplus::Status decode_file(int fd, const struct stat& st, codecs::Decoded& decoded, const codecs::Codec** codec,
+                            const codecs::Reduction* reduce);
 Gdiplus::Status bitmap_from_bytes(codecs::Bytes data, GpBitmap** bitmap);
 // The UTF-8 path of a file name, made absolute against the working folder.
 Gdiplus::Status absolute_utf8(const WCHAR* filename, std::string& path);

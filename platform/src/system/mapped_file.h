@@ -1,0 +1,34 @@
+// A file mapped for reading while a decoder walks its bytes. Another process
+// may shorten the file meanwhile; a read past its new end would end ours
+// (SIGBUS). Instead, the pages lost read as zeros and the mapping says it
+// was cut short, so the decode's result can be refused.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace platform {
+
+class MappedFile {
+ public:
+  MappedFile() = default;
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+  ~MappedFile();
+
+  // Maps the first `size` bytes of the open file. 0, or -1 with errno set.
+  int map(int fd, off_t size);
+  std::span<const uint8_t> bytes() const { return {data_, size_}; }
+  // Whether a read found the file shorter than it was when mapped.
+  bool cut_short() const;
+
+ private:
+  const uint8_t* data_ = nullptr;
+  size_t size_ = 0;
+  int slot_ = -1;
+};
+
+}  // namespace platform
