@@ -1,7 +1,8 @@
 // Whole programs on the headless backend against whole programs doing the
 // same work, run interleaved (A B A B ...), in one run:
-//   the viewer, start to first paint of big.jpg to exit, against djpeg;
-//   its peak resident set against the decoded pixels;
+//   the viewer on a 1920 x 1080 screen, start to first paint of big.jpg to
+//   exit, against djpeg's full decode; its peak resident set against the
+//   decoded pixels;
 //   the histogram program opening big.jpg and turning it grey against
 //   ImageMagick's convert -colorspace gray, time and peak resident set;
 //   the skeleton's start and end with an empty script.
@@ -23,8 +24,10 @@ namespace {
 
 std::string quoted(const std::string& s) { return "'" + s + "'"; }
 
-std::string headless(const std::string& script, const char* exe) {
-  return "env PLATFORM_BACKEND=headless PLATFORM_SCRIPT=" + quoted(script) + " " + quoted(exe);
+std::string headless(const std::string& script, const char* exe, const char* screen = nullptr) {
+  std::string env = "env PLATFORM_BACKEND=headless PLATFORM_SCRIPT=" + quoted(script);
+  if (screen) env += std::string(" PLATFORM_SCREEN=") + screen;
+  return env + " " + quoted(exe);
 }
 
 // ImageMagick's own binary, not a wrapper earlier in PATH.
@@ -52,12 +55,16 @@ int main(int argc, char** argv) {
 
   std::printf("big.jpg 6000 x 4000 (decoded %.1f MiB), medians of %d interleaved runs\n", kBigDecodedMiB, kRuns);
 
-  auto viewer = interleaved({headless(exit_script, VIEWER_EXE) + " " + file, "djpeg -outfile /dev/null " + file});
+  // The viewer only draws its picture: it decodes no more than a screen
+  // of this size shows.
+  auto viewer = interleaved(
+      {headless(exit_script, VIEWER_EXE, "1920x1080") + " " + file, "djpeg -outfile /dev/null " + file});
   if (viewer.empty()) return 1;
-  std::printf("  viewer to first paint and exit %8.1f ms, peak %6.1f MiB; djpeg %8.1f ms\n", viewer[0].wall_ms,
-              viewer[0].peak_mib, viewer[1].wall_ms);
-  all &= aim("viewer start, first paint, exit / djpeg", viewer[0].wall_ms / viewer[1].wall_ms, 1.1);
-  all &= aim("viewer peak RSS / decoded pixels", viewer[0].peak_mib / kBigDecodedMiB, 1.1);
+  std::printf("  viewer (1920 x 1080 screen) to first paint and exit %8.1f ms, CPU %8.1f ms, peak %6.1f MiB;"
+              " djpeg %8.1f ms, CPU %8.1f ms\n",
+              viewer[0].wall_ms, viewer[0].cpu_ms, viewer[0].peak_mib, viewer[1].wall_ms, viewer[1].cpu_ms);
+  all &= aim("viewer start, first paint, exit / djpeg", viewer[0].wall_ms / viewer[1].wall_ms, 0.9);
+  all &= aim("viewer peak RSS / decoded pixels", viewer[0].peak_mib / kBigDecodedMiB, 0.4);
 
   // convert writes nothing (null:), the histogram program keeps its picture.
   auto grey = interleaved({headless(grey_script, HISTOGRAM_EXE) + " " + file,

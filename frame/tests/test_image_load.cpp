@@ -10,8 +10,11 @@
 #include <platform/strings.h>
 #include <platform/utf.h>
 
+#include <platform/user.h>
+
 #include "frame/encoder_lookup.h"
 #include "frame/image_load.h"
+#include "gdiplus/bitmap.h"
 #include "gdiplus_session.h"
 
 namespace {
@@ -68,6 +71,33 @@ TEST_F(ImageLoad, LoadReplacesTheImageAndRemembersOnlyAGoodPath) {
   lstrcpynW(path, png_.c_str(), MAX_PATH);
   EXPECT_TRUE(frame::load_image(nullptr, path, current, path));
   EXPECT_TRUE(current);
+}
+
+// A program that only shows its picture gets it no larger than the screen
+// needs; the others get the full pixels. Both report the picture's size.
+TEST_F(ImageLoad, APictureToShowIsDecodedAtTheScreensSize) {
+  const int w = 2 * GetSystemMetrics(SM_CXVIRTUALSCREEN) + 8, h = 2 * GetSystemMetrics(SM_CYVIRTUALSCREEN) + 8;
+  const std::u16string jpg = platform::to_utf16((dir_ / "big.jpg").string());
+  {
+    Gdiplus::Bitmap picture(w, h, PixelFormat24bppRGB);
+    CLSID encoder;
+    ASSERT_GE(frame::find_encoder_by_mime(u"image/jpeg", &encoder), 0);
+    ASSERT_EQ(picture.Save(jpg.c_str(), &encoder, nullptr), Gdiplus::Ok);
+  }
+  for (bool to_show : {false, true}) {
+    SCOPED_TRACE(to_show ? "to show" : "to edit");
+    std::unique_ptr<Gdiplus::Bitmap> current;
+    WCHAR path[MAX_PATH] = u"";
+    auto load = to_show ? frame::load_image_to_show : frame::load_image;
+    ASSERT_TRUE(load(nullptr, jpg.c_str(), current, path));
+    EXPECT_EQ(current->GetWidth(), UINT(w));
+    EXPECT_EQ(current->GetHeight(), UINT(h));
+    auto* b = reinterpret_cast<GpBitmap*>(current->native());
+    EXPECT_EQ(b->screen != nullptr, to_show);
+    EXPECT_EQ(b->pixels == nullptr, to_show);
+    EXPECT_FALSE(load(nullptr, garbage_.c_str(), current, path));
+    EXPECT_FALSE(current);
+  }
 }
 
 }  // namespace

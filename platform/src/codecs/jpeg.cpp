@@ -98,7 +98,12 @@ Gdiplus::Status decode_into(Bytes data, const Reduction* reduce, Decoded& out, j
   }
 
   const int w = int(cinfo.output_width), h = int(cinfo.output_height);
-  out.pixels = allocate_pixels(w, h, false);
+  // A reduced picture lives in small pages: in a process just started, the
+  // system's first huge pages come far slower than its small ones.
+  if (out.full_width)
+    out.pixels = PixelBuffer(static_cast<uint8_t*>(std::malloc(size_t(w) * size_t(h) * 4)));
+  else
+    out.pixels = allocate_pixels(w, h, false);
   if (!out.pixels) return Gdiplus::OutOfMemory;
   out.width = w;
   out.height = h;

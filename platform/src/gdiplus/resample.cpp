@@ -85,7 +85,7 @@ inline uint8_t clamp_byte(int32_t v) { return uint8_t(std::clamp(v, 0, 255)); }
 
 // Rows [r0, r1) of the output; `mid` holds one row of the vertical pass.
 // The loops are written to be vectorised, which needs more than -O2 allows.
-__attribute__((optimize("O3"))) void run_rows(const ResampleJob& job, const Taps& tx, const Taps& ty, int cx0, int cx1, int r0, int r1,
+__attribute__((optimize("O3"), target_clones("avx2", "default"))) void run_rows(const ResampleJob& job, const Taps& tx, const Taps& ty, int cx0, int cx1, int r0, int r1,
               int32_t* mid) {
   const int n = (cx1 - cx0) * 4;
   const PixelView& src = job.source;
