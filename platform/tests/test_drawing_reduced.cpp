@@ -168,27 +168,32 @@ TEST_F(Reduced, SameImageAsShrinkingTheFullPixels) {
     make_canvas(c.dw + 4, c.dh + 4, 0xFF808080);
     ASSERT_EQ(GdipSetInterpolationMode(graphics_, c.mode), Ok);
     const Rect& p = c.part;
-    ASSERT_EQ(GdipDrawImageRectRectI(graphics_, img(), 2, 2, c.dw, c.dh, p.X, p.Y, p.Width, p.Height, UnitPixel,
-                                     nullptr, nullptr, nullptr),
-              Ok);
-    // Drawn from a reduced copy, which a bitmap drawn once does not keep;
-    // the second draw keeps it and shows the same.
+    auto draw = [&] {
+      EXPECT_EQ(GdipGraphicsClear(graphics_, 0xFF808080), Ok);
+      EXPECT_EQ(GdipDrawImageRectRectI(graphics_, img(), 2, 2, c.dw, c.dh, p.X, p.Y, p.Width, p.Height, UnitPixel,
+                                       nullptr, nullptr, nullptr),
+                Ok);
+      return pixels();
+    };
+    // Drawn once: shrunk from the pixels themselves, no copy made.
+    std::vector<ARGB> first = draw();
     EXPECT_EQ(source_->reduced, nullptr);
     EXPECT_GT(source_->reduced_wanted, 0);
-    std::vector<ARGB> via_copy = pixels();
-    ASSERT_EQ(GdipGraphicsClear(graphics_, 0xFF808080), Ok);
-    ASSERT_EQ(GdipDrawImageRectRectI(graphics_, img(), 2, 2, c.dw, c.dh, p.X, p.Y, p.Width, p.Height, UnitPixel,
-                                     nullptr, nullptr, nullptr),
-              Ok);
+    // Drawn again: from the reduced copy, which the bitmap now keeps.
+    std::vector<ARGB> via_copy = draw();
     EXPECT_NE(source_->reduced, nullptr);
     EXPECT_EQ(source_->reduced_level, source_->reduced_wanted);
-    EXPECT_EQ(largest_difference(via_copy, pixels()), 0);
     ASSERT_EQ(GdipGraphicsClear(graphics_, 0xFF808080), Ok);
     cairo_surface_t* full = platform::bitmap_source_surface(source_);
     ASSERT_NE(full, nullptr);
     ASSERT_EQ(platform::draw_surface(graphics_, full, 2, 2, c.dw, c.dh, p.X, p.Y, p.Width, p.Height), Ok);
     std::vector<ARGB> direct = pixels();
+    EXPECT_EQ(largest_difference(first, direct), 0);
     EXPECT_LE(largest_difference(via_copy, direct), c.tolerance);
+    // A third draw uses the same copy.
+    cairo_surface_t* kept = source_->reduced;
+    EXPECT_EQ(largest_difference(draw(), via_copy), 0);
+    EXPECT_EQ(source_->reduced, kept);
     drop_images();
   }
 }
@@ -222,9 +227,12 @@ TEST_F(Reduced, ChangedPixelsAreNeverDrawnFromAStaleCopy) {
     SCOPED_TRACE(c.how);
     make_source(64, 64, [](int, int) { return ARGB(0xFFFF0000); });
     make_canvas(8, 8);
-    ASSERT_EQ(GdipDrawImageRectRectI(graphics_, img(), 0, 0, 8, 8, 0, 0, 64, 64, UnitPixel, nullptr, nullptr,
-                                     nullptr),
-              Ok);
+    // Twice, so that the bitmap keeps a reduced copy.
+    for (int i = 0; i < 2; ++i)
+      ASSERT_EQ(GdipDrawImageRectRectI(graphics_, img(), 0, 0, 8, 8, 0, 0, 64, 64, UnitPixel, nullptr, nullptr,
+                                       nullptr),
+                Ok);
+    ASSERT_NE(source_->reduced, nullptr);
     expect_at(3, 3, 0xFFFF0000, 1);
     c.to_blue();
     ASSERT_EQ(GdipDrawImageRectRectI(graphics_, img(), 0, 0, 8, 8, 0, 0, 64, 64, UnitPixel, nullptr, nullptr,

@@ -61,8 +61,8 @@ struct GpImage {
   platform::codecs::PixelBuffer drawing_memory;  // its pixels, when they were ours
   int draw_depth = 0;
   // A reduced copy for strong downscales, premultiplied, 1 / 2^reduced_level
-  // of each side (see bitmap_reduced_surface): kept only from the second
-  // draw that needs that level, so a picture drawn once keeps none.
+  // of each side (see bitmap_paint_source): made by the second draw that
+  // needs that level, so a picture drawn once has none.
   cairo_surface_t* reduced = nullptr;
   int reduced_level = 0;
   int reduced_wanted = 0;  // the level the last such draw needed

@@ -225,12 +225,16 @@ cairo_surface_t* bitmap_source_surface(GpBitmap* bitmap) {
 
 namespace {
 
-// A reference to `from` reduced by 2^level, from the bitmap's kept copy or
-// built now (and kept when the last paint wanted the same); null on failure.
+// A reference to `from` reduced by 2^level: the bitmap's kept copy, or one
+// built now and kept when the last paint wanted the same level. Null for the
+// first paint that wants it (a picture drawn once is shrunk straight from its
+// pixels, which costs about what building the copy would) and on failure.
 cairo_surface_t* reduced_copy(GpBitmap* b, cairo_surface_t* from, int level) {
   if (b->reduced && b->reduced_level == level) return cairo_surface_reference(b->reduced);
-  const bool keep = b->reduced_wanted == level;
-  b->reduced_wanted = level;
+  if (b->reduced_wanted != level) {
+    b->reduced_wanted = level;
+    return nullptr;
+  }
   const int w = cairo_image_surface_get_width(from), h = cairo_image_surface_get_height(from);
   cairo_surface_t* s = gdiplus::surface_over_new_memory(reduced_size(w, level), reduced_size(h, level));
   if (!s) return nullptr;
@@ -242,11 +246,9 @@ cairo_surface_t* reduced_copy(GpBitmap* b, cairo_surface_t* from, int level) {
     return nullptr;
   }
   cairo_surface_mark_dirty(s);
-  if (keep) {
-    if (b->reduced) cairo_surface_destroy(b->reduced);
-    b->reduced = cairo_surface_reference(s);
-    b->reduced_level = level;
-  }
+  if (b->reduced) cairo_surface_destroy(b->reduced);
+  b->reduced = cairo_surface_reference(s);
+  b->reduced_level = level;
   return s;
 }
 
@@ -283,16 +285,12 @@ PaintSource bitmap_paint_source(GpBitmap* bitmap, double sx, double sy, double s
   const int w = cairo_image_surface_get_width(from), h = cairo_image_surface_get_height(from);
   const double px = sx * out.scale_x, py = sy * out.scale_y, pw = sw * out.scale_x, ph = sh * out.scale_y;
   const bool inside = px >= 0 && py >= 0 && pw > 0 && ph > 0 && px + pw <= w + 1e-6 && py + ph <= h + 1e-6;
-  if (footprint && ours && inside) {
-    for (int level = reduction_level(pw, ph, dw, dh, kReducedLevels); level > 0; --level) {
-      cairo_surface_t* reduced = reduced_copy(b, from, level);
-      if (!reduced) continue;
-      cairo_surface_destroy(from);
-      from = reduced;
-      out.scale_x /= 1 << level;
-      out.scale_y /= 1 << level;
-      break;
-    }
+  const int level = footprint && ours && inside ? reduction_level(pw, ph, dw, dh, kReducedLevels) : 0;
+  if (cairo_surface_t* reduced = level > 0 ? reduced_copy(b, from, level) : nullptr) {
+    cairo_surface_destroy(from);
+    from = reduced;
+    out.scale_x /= 1 << level;
+    out.scale_y /= 1 << level;
   }
   out.surface = from;
   return out;

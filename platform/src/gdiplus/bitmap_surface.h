@@ -32,9 +32,9 @@ constexpr int kReducedLevels = 4;
 // destination pixel's footprint (`footprint`), a copy reduced by 2^level
 // (see reduction_level): each pixel the box average of its block, so that an
 // area average over it is the same area average over the bitmap. A reduced
-// copy is built straight from those pixels, kept (one at most) from the
-// second paint that needs it, and dropped when the pixels change. Null
-// surface on failure.
+// copy is built straight from those pixels by the second paint that needs
+// it (the first shrinks the pixels themselves), kept (one at most), and
+// dropped when the pixels change. Null surface on failure.
 struct PaintSource {
   cairo_surface_t* surface = nullptr;
   double scale_x = 1, scale_y = 1;
