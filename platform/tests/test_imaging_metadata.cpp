@@ -3,8 +3,11 @@
 #include "camera_files.h"
 
 #include <algorithm>
+#include <csetjmp>
 #include <cstdio>
 #include <sstream>
+
+#include <png.h>
 
 using namespace Gdiplus;
 using namespace imaging_test;
@@ -340,12 +343,27 @@ std::string sorted_lines(const std::string& text) {
   for (const auto& l : lines) out += l + "\n";
   return out;
 }
+// The IDAT chunks of a PNG file, whole: the compressed picture.
+std::string png_pixel_chunks(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  std::string out;
+  for (size_t at = 8; at + 12 <= bytes.size();) {
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data() + at);
+    const size_t length = size_t(p[0]) << 24 | size_t(p[1]) << 16 | size_t(p[2]) << 8 | p[3];
+    if (length > bytes.size() - at - 12) break;
+    if (bytes.compare(at + 4, 4, "IDAT") == 0) out += bytes.substr(at, length + 12);
+    at += length + 12;
+  }
+  return out;
+}
+
 const std::vector<std::string> kThreeTagsAndOffsets = {"ImageDescription", "Artist", "Copyright", "ThumbnailOffset",
                                                         "StripOffsets"};
 
-// The three text tags of a camera's JPEG, of a TIFF of three pages and of a
-// JPEG without an extension: the compressed data, the decoded pictures and
-// every other tag stay as they were.
+// The three text tags of a camera's JPEG, of a TIFF of three pages, of a
+// JPEG without an extension and of a profiled PNG: the compressed data, the
+// decoded pictures and every other tag stay as they were.
 TEST_F(ImagingInPlace, ChangedTagsAreWrittenIntoTheFileAndNothingElseChanges) {
   struct Case {
     const char* name;
@@ -355,6 +373,7 @@ TEST_F(ImagingInPlace, ChangedTagsAreWrittenIntoTheFileAndNothingElseChanges) {
       {"cam.jpg", u"image/jpeg", program_test::write_camera_jpeg},
       {"pages.tif", u"image/tiff", program_test::write_multipage_tiff},
       {"bez_pripony", u"image/jpeg", program_test::write_camera_jpeg},
+      {"profil.png", u"image/png", program_test::write_profiled_png},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -371,12 +390,16 @@ TEST_F(ImagingInPlace, ChangedTagsAreWrittenIntoTheFileAndNothingElseChanges) {
     EXPECT_EQ(tag("Artist", out), "Novy autor");
     EXPECT_EQ(tag("ImageDescription", out), "Novy popis");
     EXPECT_EQ(tag("Copyright", out), "(c) Novy");
-    EXPECT_EQ(sorted_lines(tag_listing(out, kThreeTagsAndOffsets)), sorted_lines(tag_listing(file, kThreeTagsAndOffsets)));
+    std::vector<std::string> except = kThreeTagsAndOffsets;
+    if (std::string(c.name) == "profil.png") except.push_back("ExifByteOrder");  // the tags are its first EXIF
+    EXPECT_EQ(sorted_lines(tag_listing(out, except)), sorted_lines(tag_listing(file, except)));
     EXPECT_EQ(decoded_frames(out), decoded_frames(file));
-    if (std::string(c.name) != "pages.tif") {
-      EXPECT_EQ(jpeg_scan(out), jpeg_scan(file));
-    } else {
+    if (std::string(c.name) == "pages.tif") {
       EXPECT_EQ(program_test::run_command("identify " + out + " | wc -l"), "3\n");
+    } else if (std::string(c.name) == "profil.png") {
+      EXPECT_EQ(png_pixel_chunks(out), png_pixel_chunks(file));
+    } else {
+      EXPECT_EQ(jpeg_scan(out), jpeg_scan(file));
     }
   }
 }
@@ -465,9 +488,31 @@ TEST_F(ImagingInPlace, ChangedPixelsOrAChangedFileAreEncodedAgain) {
   GdipDisposeImage(img(b));
 }
 
-// A picture drawn on and written as a new JPEG (as the stamper does) keeps
-// its source's colour profile, XMP and IPTC; the profile is an item.
-TEST_F(ImagingInPlace, ANewJpegKeepsTheProfileXmpAndIptcOfItsSource) {
+// The colour profile of a PNG file as libpng gives it to a reader.
+std::string libpng_profile(const std::string& file) {
+  FILE* f = std::fopen(file.c_str(), "rb");
+  if (!f) return "no file";
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  std::string out;
+  if (setjmp(png_jmpbuf(png)) == 0) {
+    png_init_io(png, f);
+    png_read_info(png, info);
+    png_charp name = nullptr;
+    int compression = 0;
+    png_bytep profile = nullptr;
+    png_uint_32 length = 0;
+    if (png_get_iCCP(png, info, &name, &compression, &profile, &length)) out.assign(profile, profile + length);
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(f);
+  return out;
+}
+
+// A picture drawn on and written as a new file (as the stamper does) keeps
+// its source's colour profile, XMP, IPTC and tags, whichever of JPEG and PNG
+// it came from and goes to; the profile is an item.
+TEST_F(ImagingInPlace, ANewFileKeepsTheProfileXmpAndIptcOfItsSource) {
   struct Case {
     const char* name;
     bool (*make)(const std::string&);
@@ -477,38 +522,56 @@ TEST_F(ImagingInPlace, ANewJpegKeepsTheProfileXmpAndIptcOfItsSource) {
       {"profil.png", program_test::write_profiled_png, "Hrad"},
   };
   const std::vector<unsigned char> icc = program_test::camera_icc_profile();
+  auto blocks = [&](const std::string& file) {
+    return program_test::run_command("exiftool -s -XMP-dc:all -XMP-xmp:all -IPTC:all -ICC_Profile:all " + path8(file));
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
     ASSERT_TRUE(c.make(path8(c.name)));
-    GpBitmap* b = open(c.name);
-    auto items = all_items(img(b));
-    const Item* profile = find(items, PropertyTagICCProfile);
-    ASSERT_NE(profile, nullptr);
-    EXPECT_EQ(profile->type, PropertyTagTypeUndefined);
-    EXPECT_EQ(profile->value, std::vector<uint8_t>(icc.begin(), icc.end()));
-    GpGraphics* g = nullptr;
-    ASSERT_EQ(GdipGetImageGraphicsContext(img(b), &g), Ok);
-    GpSolidFill* brush = nullptr;
-    ASSERT_EQ(GdipCreateSolidFill(0xA0FFFF00, &brush), Ok);
-    ASSERT_EQ(GdipFillRectangleI(g, reinterpret_cast<GpBrush*>(brush), 10, 10, 40, 20), Ok);
-    GdipDeleteBrush(reinterpret_cast<GpBrush*>(brush));
-    GdipDeleteGraphics(g);
-    CLSID enc = encoder_for(u"image/jpeg");
-    const std::string out = std::string("stamped_") + c.name + ".jpg";
-    ASSERT_EQ(GdipSaveImageToFile(img(b), path(out).c_str(), &enc, nullptr), Ok);
-    GdipDisposeImage(img(b));
+    for (const char* ext : {"jpg", "png"}) {
+      SCOPED_TRACE(std::string(c.name) + " to " + ext);
+      GpBitmap* b = open(c.name);
+      auto items = all_items(img(b));
+      const Item* profile = find(items, PropertyTagICCProfile);
+      ASSERT_NE(profile, nullptr);
+      EXPECT_EQ(profile->type, PropertyTagTypeUndefined);
+      EXPECT_EQ(profile->value, std::vector<uint8_t>(icc.begin(), icc.end()));
+      GpGraphics* g = nullptr;
+      ASSERT_EQ(GdipGetImageGraphicsContext(img(b), &g), Ok);
+      GpSolidFill* brush = nullptr;
+      ASSERT_EQ(GdipCreateSolidFill(0xA0FFFF00, &brush), Ok);
+      ASSERT_EQ(GdipFillRectangleI(g, reinterpret_cast<GpBrush*>(brush), 10, 10, 40, 20), Ok);
+      GdipDeleteBrush(reinterpret_cast<GpBrush*>(brush));
+      GdipDeleteGraphics(g);
+      CLSID enc = encoder_for(ext[0] == 'j' ? u"image/jpeg" : u"image/png");
+      const std::string out = std::string("stamped_") + c.name + "." + ext;
+      ASSERT_EQ(GdipSaveImageToFile(img(b), path(out).c_str(), &enc, nullptr), Ok);
+      GdipDisposeImage(img(b));
 
-    const std::string icc_out = program_test::run_command("exiftool -b -ICC_Profile " + path8(out));
-    EXPECT_EQ(icc_out, std::string(icc.begin(), icc.end()));
-    auto blocks = [&](const std::string& file) {
-      return program_test::run_command("exiftool -s -XMP-dc:all -XMP-xmp:all -IPTC:all -ICC_Profile:all " +
-                                       path8(file));
-    };
-    EXPECT_NE(blocks(c.name).find(c.kept), std::string::npos);
-    EXPECT_EQ(blocks(out), blocks(c.name));
+      const std::string icc_out = program_test::run_command("exiftool -b -ICC_Profile " + path8(out));
+      EXPECT_EQ(icc_out, std::string(icc.begin(), icc.end()));
+      if (ext[0] == 'p') {
+        EXPECT_EQ(libpng_profile(path8(out)), icc_out);
+      }
+      EXPECT_NE(blocks(c.name).find(c.kept), std::string::npos);
+      EXPECT_EQ(blocks(out), blocks(c.name));
+    }
   }
   EXPECT_NE(jpeg_scan(path8("stamped_cam.jpg.jpg")), jpeg_scan(path8("cam.jpg")));  // encoded anew
-  EXPECT_EQ(tag("Make", "stamped_cam.jpg.jpg"), "Panasonic");
+  // The new PNG opens with the tags it was given.
+  GpBitmap* back = open("stamped_cam.jpg.png");
+  const auto items = all_items(img(back));
+  const Item* make = find(items, PropertyTagEquipMake);
+  ASSERT_NE(make, nullptr);
+  EXPECT_EQ(make->value, bytes_of("Panasonic"));
+  EXPECT_NE(find(items, PropertyTagICCProfile), nullptr);
+  GdipDisposeImage(img(back));
+  for (const char* out : {"stamped_cam.jpg.jpg", "stamped_cam.jpg.png"}) {
+    SCOPED_TRACE(out);
+    EXPECT_EQ(program_test::run_command("exiftool -s3 -Make " + path8(out)), "Panasonic\n");
+    // 180 dots an inch, as the camera's tags say.
+    EXPECT_EQ(program_test::run_command("exiftool -s3 -n -XResolution -PixelsPerUnitX " + path8(out)),
+              std::string(out).ends_with("png") ? "180\n7087\n" : "180\n");
+  }
 }
 
 }  // namespace

@@ -141,8 +141,10 @@ Gdiplus::Status encode(const PixelView&, const EncodeOptions&, std::vector<uint8
 }  // namespace jpeg
 namespace png {
 bool sniff(Bytes);
+// The pixels, then the profile, tags, XMP and IPTC the file's chunks hold.
 Gdiplus::Status decode(Bytes, Decoded&);
 Gdiplus::Status encode(const PixelView&, const EncodeOptions&, std::vector<uint8_t>&);
+Gdiplus::Status write_metadata(std::vector<uint8_t>& file, const MetadataEdit& edit);
 }  // namespace png
 namespace gif {
 bool sniff(Bytes);
@@ -164,10 +166,10 @@ bool sniff(Bytes);
 Gdiplus::Status decode(Bytes, Decoded&);
 }  // namespace ico
 namespace exif {
-// EXIF/TIFF tags of a JPEG or TIFF file, in the file's order, then its ICC
-// profile; its XMP and IPTC into `blocks`.
+// EXIF/TIFF tags of a JPEG, TIFF or PNG file, in the file's order, then its
+// ICC profile; its XMP and IPTC into `blocks`.
 Gdiplus::Status read(Bytes file, std::vector<Property>& out, MetadataBlocks& blocks);
-// Applies the edit to an encoded JPEG or TIFF file.
+// Applies the edit to an encoded JPEG, TIFF or PNG file.
 Gdiplus::Status write(std::vector<uint8_t>& file, const MetadataEdit& edit);
 }  // namespace exif
 

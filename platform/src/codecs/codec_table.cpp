@@ -33,7 +33,7 @@ constexpr Codec kCodecs[] = {
     {u"TIFF codec", u"TIFF", u"*.TIF;*.TIFF", u"image/tiff", codec_clsid(5), ImageFormatTIFF, kTiffSig, tiff::sniff,
      tiff::decode, tiff::encode, exif::read, exif::write},
     {u"PNG codec", u"PNG", u"*.PNG", u"image/png", codec_clsid(6), ImageFormatPNG, kPngSig, png::sniff, png::decode,
-     png::encode, nullptr, nullptr},
+     png::encode, nullptr, png::write_metadata},  // the decoder reads its own metadata
     {u"ICO codec", u"ICO", u"*.ICO", u"image/x-icon", codec_clsid(7), ImageFormatIcon, kIcoSig, ico::sniff,
      ico::decode, nullptr, nullptr, nullptr},
 };

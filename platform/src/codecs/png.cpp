@@ -1,4 +1,5 @@
 // PNG through libpng.
+#include <array>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
@@ -121,6 +122,28 @@ Gdiplus::Status take_metadata(png_structp png, png_infop info, Decoded& out) {
   return Gdiplus::Ok;
 }
 
+// Tags, IPTC and XMP as the metadata library finds them in the text
+// chunks, with the profile libpng read when the library has none. A file
+// whose chunks the library cannot parse keeps what libpng read.
+Gdiplus::Status take_tags(Bytes data, Decoded& out) {
+  try {
+    std::vector<Property> items;
+    MetadataBlocks blocks;
+    if (exif::read(data, items, blocks) != Gdiplus::Ok) return Gdiplus::Ok;
+    bool profile = false;
+    for (const Property& p : items) profile |= p.id == PropertyTagICCProfile;
+    if (!profile)
+      for (Property& p : out.properties)
+        if (p.id == PropertyTagICCProfile) items.push_back(std::move(p));
+    if (blocks.xmp.empty()) blocks.xmp = std::move(out.blocks.xmp);
+    out.properties = std::move(items);
+    out.blocks = std::move(blocks);
+  } catch (const std::bad_alloc&) {
+    return Gdiplus::OutOfMemory;
+  }
+  return Gdiplus::Ok;
+}
+
 }  // namespace
 
 bool sniff(Bytes data) { return data.size() >= 8 && png_sig_cmp(data.data(), 0, 8) == 0; }
@@ -148,6 +171,7 @@ Gdiplus::Status decode(Bytes data, Decoded& out) {
   }
   png_destroy_read_struct(&png, &info, nullptr);
   delete[] rows;
+  if (status == Gdiplus::Ok) status = take_tags(data, out);
   return status;
 }
 
@@ -243,6 +267,64 @@ Gdiplus::Status encode(const PixelView& image, const EncodeOptions&, std::vector
   png_destroy_write_struct(&png, &info);
   delete[] rows;
   return status;
+}
+
+namespace {
+
+uint32_t crc32(const uint8_t* p, size_t n) {
+  static const auto table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[i] = c;
+    }
+    return t;
+  }();
+  uint32_t c = 0xFFFFFFFFu;
+  for (size_t i = 0; i < n; ++i) c = table[(c ^ p[i]) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+void put_be32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (24 - 8 * i));
+}
+
+// The metadata library writes a new file's profile under an empty name,
+// which PNG does not allow: libpng, and so most readers, drop such a chunk.
+void name_profile(std::vector<uint8_t>& file) {
+  static constexpr char kName[] = "ICC profile";
+  constexpr size_t kNameLength = sizeof kName - 1;
+  size_t at = 8;
+  while (at + 12 <= file.size()) {
+    const uint32_t length = be32(&file[at]);
+    if (length > file.size() - at - 12) return;
+    const uint8_t* type = &file[at + 4];
+    if (std::memcmp(type, "IDAT", 4) == 0) return;  // a profile comes before the pixels
+    if (std::memcmp(type, "iCCP", 4) == 0) {
+      if (length == 0 || file[at + 8] != 0) return;
+      file.insert(file.begin() + ptrdiff_t(at + 8), kName, kName + kNameLength);
+      put_be32(&file[at], length + uint32_t(kNameLength));
+      const size_t crc_at = at + 8 + length + kNameLength;
+      put_be32(&file[crc_at], crc32(&file[at + 4], 4 + length + kNameLength));
+      return;
+    }
+    at += 12 + length;
+  }
+}
+
+}  // namespace
+
+Gdiplus::Status write_metadata(std::vector<uint8_t>& file, const MetadataEdit& edit) {
+  Gdiplus::Status s = exif::write(file, edit);
+  if (s != Gdiplus::Ok) return s;
+  try {
+    name_profile(file);
+  } catch (const std::bad_alloc&) {
+    return Gdiplus::OutOfMemory;
+  }
+  return Gdiplus::Ok;
 }
 
 }  // namespace platform::codecs::png
