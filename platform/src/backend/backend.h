@@ -85,6 +85,9 @@ struct DisplayMode {
   int height = 0;
   int bits_per_pixel = 32;
   int refresh_hz = 60;
+  // False for a mode the graphics card offers but the monitor does not
+  // report: listed only when the raw modes are asked for.
+  bool monitor = true;
 };
 // Results of change_display_mode, as ChangeDisplaySettingsW reports them.
 enum class DisplayChange { ok = 0, restart = 1, failed = -1, bad_mode = -2, not_updated = -3 };

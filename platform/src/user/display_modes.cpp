@@ -1,4 +1,5 @@
 // Display modes, through the backend's screen facts.
+#include <algorithm>
 #include <cstring>
 
 #include "user/user_state.h"
@@ -24,7 +25,7 @@ void fill(const platform::DisplayMode& m, DEVMODEW* out) {
 
 }  // namespace
 
-BOOL EnumDisplaySettingsExW(LPCWSTR device, DWORD mode, DEVMODEW* out, DWORD) {
+BOOL EnumDisplaySettingsExW(LPCWSTR device, DWORD mode, DEVMODEW* out, DWORD flags) {
   if (!out || !primary(device)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
@@ -35,6 +36,10 @@ BOOL EnumDisplaySettingsExW(LPCWSTR device, DWORD mode, DEVMODEW* out, DWORD) {
     return TRUE;
   }
   std::vector<platform::DisplayMode> modes = b.display_modes();
+  // Mode numbers count only the modes of the list asked for.
+  if (!(flags & EDS_RAWMODE))
+    modes.erase(std::remove_if(modes.begin(), modes.end(), [](const platform::DisplayMode& m) { return !m.monitor; }),
+                modes.end());
   if (mode >= modes.size()) {
     SetLastError(ERROR_NO_MORE_FILES);
     return FALSE;

@@ -190,9 +190,9 @@ void tray_step(const script::Step& s) {
 
 void display_modes_step(const script::Step& s) {
   std::vector<DisplayMode> modes;
-  for (size_t i = 0; i + 3 < s.values.size(); i += 4)
+  for (size_t i = 0; i + 4 < s.values.size(); i += 5)
     modes.push_back({static_cast<int>(s.values[i]), static_cast<int>(s.values[i + 1]),
-                     static_cast<int>(s.values[i + 2]), static_cast<int>(s.values[i + 3])});
+                     static_cast<int>(s.values[i + 2]), static_cast<int>(s.values[i + 3]), s.values[i + 4] != 0});
   headless_backend()->set_display_modes(std::move(modes));
 }
 

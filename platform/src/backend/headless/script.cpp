@@ -119,8 +119,10 @@ std::string read_word(char k, const std::string& w, Step* s) {
     }
     case 'd': {
       int width, height, bits, hz;
-      if (!display_mode(w, &width, &height, &bits, &hz)) return "display mode '" + w + "' is not WxHxBITS@HZ";
-      s->values.insert(s->values.end(), {width, height, bits, hz});
+      const bool raw = w.rfind("raw:", 0) == 0;
+      if (!display_mode(raw ? w.substr(4) : w, &width, &height, &bits, &hz))
+        return "display mode '" + w + "' is not [raw:]WxHxBITS@HZ";
+      s->values.insert(s->values.end(), {width, height, bits, hz, raw ? 0 : 1});
       return "";
     }
     default:  // p, t
