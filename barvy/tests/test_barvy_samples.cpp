@@ -40,15 +40,20 @@ TEST(BarvyMarking, OnlyTheExactColourTurnsPartlyTransparent) {
 }
 
 TEST(BarvyMarking, TheCustomColoursStartWithTheStripeColours) {
+  // Slot by slot, in 0x00BBGGRR.
+  const COLORREF slots[8] = {0x000000 /* black */, 0xFFFFFF /* white */, 0xFF0000 /* blue */,
+                              0x00FF00 /* green */, 0x0000FF /* red */,   0xFF00FF /* magenta */,
+                              0xFFFF00 /* cyan */,  0x00FFFF /* yellow */};
+  for (int k = 0; k < 16; ++k)
+    EXPECT_EQ(barvy::kInitialCustomColours[k], k < 8 ? slots[k] : 0xFFFFFFu) << "slot " << k + 1;
+  // The eight stripes (ARGB, left to right) are those first eight, each once.
+  const Gdiplus::ARGB stripes[8] = {0xFF0000FF, 0xFFFF0000, 0xFF00FF00, 0xFFFFFF00,
+                                    0xFF00FFFF, 0xFFFF00FF, 0xFFFFFFFF, 0xFF000000};
   for (int k = 0; k < 8; ++k) {
-    // The stripes in ARGB and the dialog's slots in 0x00BBGGRR are the same set.
-    const Gdiplus::ARGB a = barvy::kStripeColours[k];
-    const COLORREF as_ref = RGB((a >> 16) & 0xFF, (a >> 8) & 0xFF, a & 0xFF);
-    EXPECT_NE(std::find(barvy::kInitialCustomColours, barvy::kInitialCustomColours + 8, as_ref),
-              barvy::kInitialCustomColours + 8)
-        << k;
+    EXPECT_EQ(barvy::kStripeColours[k], stripes[k]) << "stripe " << k;
+    const COLORREF as_ref = RGB((stripes[k] >> 16) & 0xFF, (stripes[k] >> 8) & 0xFF, stripes[k] & 0xFF);
+    EXPECT_EQ(std::count(slots, slots + 8, as_ref), 1) << "stripe " << k;
   }
-  for (int k = 8; k < 16; ++k) EXPECT_EQ(barvy::kInitialCustomColours[k], 0xFFFFFFu);
   EXPECT_EQ(barvy::stripe_width(598), 74);
   EXPECT_EQ(barvy::stripe_width(7), 0);
 }
