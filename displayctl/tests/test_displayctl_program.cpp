@@ -80,6 +80,7 @@ TEST(DisplayctlProgram, OnlyAReleasedButtonOpensTheMenu) {
     auto run = run_with_dump(kExe, {}, std::string("tray ") + c.message + "\ndump DUMP\ncommand 32768");
     ASSERT_TRUE(run.dumped) << c.message << run.stderr_text;
     EXPECT_EQ(run.dump.find("event menu -> dismissed") != std::string::npos, c.opens) << c.message;
+    EXPECT_EQ(run.exit_code, 0) << c.message << run.stderr_text;
   }
 }
 
