@@ -70,6 +70,11 @@ e2e_screen_still() {
   [ "$a" = "$b" ]
 }
 
+# e2e_screen_sum: a checksum of the screen as it is; e2e_screen_changed SUM:
+# the screen is no longer the one of that checksum.
+e2e_screen_sum() { import -window root -depth 8 rgb:- 2>/dev/null | md5sum; }
+e2e_screen_changed() { [ "$(e2e_screen_sum)" != "$1" ]; }
+
 # e2e_unmapped ID: the window is no longer shown.
 e2e_unmapped() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'; }
 
@@ -281,12 +286,20 @@ e2e_choose_file() {
     *) e2e_fail "e2e_choose_file: no place '$1'" ;;
   esac
   chooser=$(e2e_wait_window "Otevřít") || exit 1
-  sleep 1
+  e2e_wait_for 10 "the chooser 'Otevřít' did not take the keyboard" e2e_is_active "$chooser"
+  e2e_wait_for 10 "the chooser 'Otevřít' did not settle" e2e_settled "$chooser"
   (
     e2e_geometry "$chooser"
     read -r px py fx fy <<<"$at"
+    local before i
+    before=$(e2e_screen_sum)
     xdotool mousemove $((X + px)) $((Y + py)) click 1
-    sleep 1.5
+    # The folder is listed once the chooser has changed (unless it showed
+    # that place already) and then holds still, twice, since the listing
+    # follows the highlighted place.
+    for ((i = 0; i < 20; i++)); do e2e_screen_changed "$before" && break; sleep 0.05; done
+    e2e_wait_for 10 "the chooser did not list the place '$1'" e2e_settled "$chooser"
+    e2e_wait_for 10 "the chooser did not list the place '$1'" e2e_settled "$chooser"
     e2e_screenshot chooser >/dev/null
     xdotool mousemove $((X + fx)) $((Y + fy)) click --repeat 2 --delay 80 1
   )

@@ -44,10 +44,10 @@ e2e_expect dialog "check 1"
 xdotool mousemove $((X + L[102] + 20)) $((Y + T[102] + 30)) click 1
 e2e_expect dialog "list 1"
 xdotool mousemove $((X + L[103] + 20)) $((Y + T[103] + 50)) click 1
-sleep 0.3
+e2e_expect dialog "view 1"
 
 xdotool mousemove $(centre 100) click 1
-sleep 0.2
+e2e_expect dialog "edit focus"
 xdotool type --delay 30 "Ahoj"
 e2e_expect dialog "edit A" "edit Ah" "edit Aho" "edit Ahoj"
 e2e_screenshot typed >/dev/null

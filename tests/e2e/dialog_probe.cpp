@@ -56,7 +56,7 @@ void report_rects(HWND dlg) {
   }
 }
 
-INT_PTR CALLBACK proc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
+INT_PTR CALLBACK proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_INITDIALOG:
       fill(dlg);
@@ -70,6 +70,7 @@ INT_PTR CALLBACK proc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
         GetDlgItemTextW(dlg, kEdit, text, 260);
         say("edit " + platform::to_utf8(text));
       }
+      if (id == kEdit && code == EN_SETFOCUS) say("edit focus");
       if (id == kCheck && code == BN_CLICKED)
         say("check " + num(static_cast<long>(SendDlgItemMessageW(dlg, kCheck, BM_GETCHECK, 0, 0))));
       if (id == kList && code == LBN_SELCHANGE)
@@ -85,6 +86,13 @@ INT_PTR CALLBACK proc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
             " view=" + num(view));
         EndDialog(dlg, id);
       }
+      return TRUE;
+    }
+    case WM_NOTIFY: {
+      const auto* nm = reinterpret_cast<const NMLISTVIEW*>(lp);
+      if (nm->hdr.idFrom == kView && nm->hdr.code == LVN_ITEMCHANGED && (nm->uNewState & LVIS_SELECTED) &&
+          !(nm->uOldState & LVIS_SELECTED))
+        say("view " + num(nm->iItem));
       return TRUE;
     }
   }

@@ -11,17 +11,33 @@ e2e_expect tray "tray ready"
 e2e_start displayctl "$E2E_BIN/displayctl/displayctl"
 PID=$E2E_PID
 e2e_expect tray "icon 0 0 24 24"
-sleep 0.5
-shot=$(e2e_screenshot icon)
+# strip_in_cell PNG N: the icon's cell holds N pixels of the tray's strip
+# colour; drawn_cell PNG: an icon covers it.
+strip_in_cell() { e2e_count_is "$1" 0 0 24 24 64 64 64 "$2"; }
+drawn_cell() { ! e2e_count_over "$1" 0 0 24 24 64 64 64 $((24 * 24 - 21)); }
+shot=$(e2e_shot_until icon drawn_cell)
 strip=$(e2e_count_colour "$shot" 0 0 24 24 64 64 64)
 ((strip < 24 * 24 - 20)) || e2e_fail "no icon drawn in the tray ($strip strip pixels in its cell)"
 
-# menu_shot NAME: a right click on the icon, then a screenshot of the menu.
+# menu_open: a pop-up menu of the program is on the screen.
+menu_open() {
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$PID" 2>/dev/null); do
+    xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_POPUP_MENU\|_DROPDOWN_MENU' && return 0
+  done
+  return 1
+}
+# menu_shot NAME: a right click on the icon, then a screenshot of the menu
+# once it is drawn.
 menu_shot() {
   xdotool mousemove 12 12 click 3
-  sleep 0.8
+  e2e_wait_for 5 "$1: no menu at the icon" menu_open
+  e2e_wait_for 5 "$1: the menu was not drawn" e2e_screen_still
   e2e_screenshot "$1"
 }
+# class_of ID: the window class the program gave the window ("" for windows
+# of the toolkit's own, such as menus).
+class_of() { xprop -id "$1" _VARNETA_WINDOW_CLASS 2>/dev/null | sed -n 's/.* = "\(.*\)"$/\1/p'; }
 shot=$(menu_shot menu)
 # Xvfb has no power management (DPMS): "Povolit úsporný režim monitoru" is
 # grey, without a pixel of the menu's normal text colour.
@@ -30,35 +46,40 @@ dark=$(e2e_count_colour "$shot" 40 97 240 14 46 52 54)
 normal=$(e2e_count_colour "$shot" 40 123 240 14 46 52 54)
 ((normal > 20)) || e2e_fail "\"Režimy obrazovky\" is not in the menu's normal text colour ($normal pixels)"
 # hidden_main_window WHEN: the program's hidden main window, which carries
-# the title, is never mapped (the menu and the dialog are its other windows).
+# the title, is never mapped; what the program shows is the display-mode
+# dialog, the menu and the icon, nothing else.
 hidden_main_window() {
-  local id
-  for id in $(xdotool search --onlyvisible --pid "$PID" --name '^Displayctl Demo$' 2>/dev/null); do
+  local id class
+  for id in $(xdotool search --onlyvisible --pid "$PID" 2>/dev/null); do
+    class=$(class_of "$id")
     e2e_geometry "$id"
-    ((HEIGHT > 200)) && continue  # the display-mode dialog
-    ((X + WIDTH <= 0 && Y + HEIGHT <= 0)) && continue  # GDK's own off-screen helper window
+    [ "$class" = Displayctl ] && e2e_fail "$1: the hidden main window is on the screen: ${WIDTH}x$HEIGHT at $X,$Y"
+    [ "$class" = "#32770" ] && continue  # the display-mode dialog
+    [ -z "$class" ] && ((X + WIDTH <= 0 && Y + HEIGHT <= 0)) && continue  # GDK's own off-screen helper window
     # The menu, and the icon itself (embedded in the tray).
-    xprop -id "$id" _NET_WM_WINDOW_TYPE _XEMBED_INFO | grep -q '_POPUP_MENU\|_DROPDOWN_MENU\|_XEMBED_INFO(' && continue
-    e2e_fail "$1: the hidden main window is on the screen: ${WIDTH}x$HEIGHT at $X,$Y"
+    [ -z "$class" ] && xprop -id "$id" _NET_WM_WINDOW_TYPE _XEMBED_INFO |
+      grep -q '_POPUP_MENU\|_DROPDOWN_MENU\|_XEMBED_INFO(' && continue
+    e2e_fail "$1: a window of class '$class' is on the screen: ${WIDTH}x$HEIGHT at $X,$Y"
   done
 }
 hidden_main_window "with the menu open"
 
 # "Režimy obrazovky", the fifth command.
 xdotool mousemove 80 129 click 1
-# The hidden main window carries the same title: the dialog is the big one.
+# The hidden main window carries the same title: the dialog is the window of
+# the dialog class.
 dialog_window() {
   local id
-  for id in $(xdotool search --onlyvisible --name '^Displayctl Demo$' 2>/dev/null); do
-    e2e_geometry "$id"
-    ((HEIGHT > 200)) && { echo "$id"; return 0; }
+  for id in $(xdotool search --onlyvisible --pid "$PID" --name '^Displayctl Demo$' 2>/dev/null); do
+    [ "$(class_of "$id")" = "#32770" ] && { echo "$id"; return 0; }
   done
   return 1
 }
-for ((i = 0; i < 50; i++)); do DLG=$(dialog_window) && break; sleep 0.2; done
-[ -n "$DLG" ] || e2e_fail "no display-mode dialog"
+no_dialog() { ! dialog_window >/dev/null; }
+e2e_wait_for 10 "no display-mode dialog" dialog_window >/dev/null
+DLG=$(dialog_window)
 hidden_main_window "with the dialog open"
-sleep 1
+e2e_wait_for 10 "the dialog did not settle" e2e_settled "$DLG"
 e2e_geometry "$DLG"
 shot=$(e2e_screenshot dialog)
 # The list of modes is a white field.
@@ -66,8 +87,7 @@ read -r w h x y <<<"$(e2e_find_colour "$shot" 255 255 255)"
 [ -n "$w" ] || e2e_fail "the dialog shows no white list"
 # "Zavřít", wherever the dialog font put it.
 e2e_click_control displayctl $ZAVRIT
-sleep 1
-dialog_window >/dev/null && e2e_fail "\"Zavřít\" left the dialog open"
+e2e_wait_for 5 "\"Zavřít\" left the dialog open" no_dialog
 kill -0 "$PID" 2>/dev/null || e2e_fail "closing the dialog ended the program"
 hidden_main_window "after the dialog"
 
@@ -75,8 +95,7 @@ hidden_main_window "after the dialog"
 menu_shot menu_again >/dev/null
 xdotool mousemove 80 155 click 1
 e2e_exits_zero Konec
-sleep 0.5
-shot=$(e2e_screenshot after)
+shot=$(e2e_shot_until after strip_in_cell $((24 * 24)))
 strip=$(e2e_count_colour "$shot" 0 0 24 24 64 64 64)
 ((strip == 24 * 24)) || e2e_fail "the icon stayed in the tray ($strip strip pixels in its cell)"
 e2e_no_gtk_warnings displayctl

@@ -75,8 +75,8 @@ n=$(text_lines "$shot" $((X + 172)) $((list_top + 18)) 290 250)
 
 # "&Zavřít": no photo, no rows, the headers stay.
 e2e_menu_item $SOUBOR 62
-sleep 0.8
-shot=$(e2e_screenshot closed)
+shot=$(e2e_shot_until closed e2e_count_is "$X" "$top" "$client_w" $((client_h - 280)) 128 128 128 \
+  $((client_w * (client_h - 280))))
 [ "$(e2e_count_colour "$shot" "$X" "$top" "$client_w" $((client_h - 280)) 128 128 128)" = \
   $((client_w * (client_h - 280))) ] || e2e_fail "the photo is still shown after Zavřít"
 [ "$(dark "$shot" "$X" $((list_top + 30)) "$client_w" 240)" = 0 ] || e2e_fail "rows are left after Zavřít"

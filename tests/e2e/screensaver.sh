@@ -31,15 +31,15 @@ shown() {
   e2e_fail "$1: the photograph on the background never showed"
 }
 
-# running WHAT: the program has not ended.
+# running WHAT: the program has not ended. What is checked is that nothing
+# happens, so the program is given half a second to see the movement.
 running() {
   sleep 0.5
   kill -0 "$PID" 2>/dev/null || e2e_fail "$1 ended the screen saver"
 }
 
 settings
-xdotool mousemove 500 400
-sleep 0.2
+xdotool mousemove --sync 500 400
 e2e_start screensaver_mouse "$program" /s
 PID=$E2E_PID
 shot=$(shown mouse)
@@ -75,7 +75,7 @@ e2e_no_gtk_warnings screensaver_key
 e2e_start screensaver_settings "$program" /c
 PID=$E2E_PID
 ID=$(e2e_wait_window "Screensaver - Nastavení")
-sleep 0.5
+e2e_wait_for 10 "the settings dialog did not settle" e2e_settled "$ID"
 e2e_screenshot settings >/dev/null
 xdotool windowactivate --sync "$ID" 2>/dev/null
 # The focus starts in the folder box with its text selected (xdotool types

@@ -18,14 +18,8 @@ e2e_start preview "$program" /p "$panel"
 PID=$E2E_PID
 # 246 x 185 fits 320 x 240: natural size at (37, 27) of the panel, which lies
 # at (100, 100) of the screen; the rest of the panel is the button face.
-for ((i = 0; i < 50; i++)); do
-  shot=$(e2e_screenshot preview)
-  face=$(e2e_count_colour "$shot" 100 100 320 240 212 208 200)
-  [ "$face" -gt 0 ] && break
-  sleep 0.2
-done
-sleep 0.3
-shot=$(e2e_screenshot preview)
+# (Up to 5 s, until the panel's sides are the button face.)
+shot=$(e2e_shot_until preview e2e_count_is 100 127 320 185 212 208 200 $(((320 - 246) * 185)))
 sides=$(e2e_count_colour "$shot" 100 127 320 185 212 208 200)
 [ "$sides" = $(((320 - 246) * 185)) ] || e2e_fail "beside the picture $sides pixels of button face"
 below=$(e2e_count_colour "$shot" 100 312 320 28 212 208 200)

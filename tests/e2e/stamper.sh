@@ -27,11 +27,12 @@ e2e_click_control stamper $ZPRACOVAT
 close_box Chyba empty
 [ ! -e "$pics/Vystup" ] || e2e_fail "an output folder appeared without a folder chosen"
 
-# The folder typed into the field, then "Zpracovat".
+# The folder typed into the field, then "Zpracovat" (the keys and the click
+# reach the program in this order), once the dialog has the keyboard back
+# from the box.
+e2e_wait_for 5 "the dialog did not take the keyboard back from the box" e2e_is_active "$ID"
 e2e_click_control stamper $SLOZKA
-sleep 0.2
 xdotool type --delay 10 "$pics"
-sleep 0.2
 e2e_click_control stamper $ZPRACOVAT
 for ((i = 0; i < 100; i++)); do
   [ -s "$pics/Vystup/modra.jpg" ] && [ -s "$pics/Vystup/zelena.jpg" ] && break

@@ -29,7 +29,8 @@ SOUBOR=25 ZOBRAZENI=90
 # the image.
 e2e_menu_item $SOUBOR 37
 e2e_choose_file home
-sleep 1
+e2e_wait_colour opened 224 32 16 5 >/dev/null
+e2e_wait_for 5 "the image was not drawn" e2e_screen_still
 
 # Stretched first, which shows where the client area lies below the menu.
 # (The scaled far edges blend with the background; the solid inside must
