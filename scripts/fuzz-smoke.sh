@@ -18,17 +18,28 @@ if ! cmake --build "$build" --parallel "$(nproc)" >"$build/build.log" 2>&1; then
   exit 1
 fi
 bash platform/fuzz/make_seeds.sh "$build/seeds" >/dev/null 2>&1
-for t in bmp jpeg png gif tiff ico exif; do
+# The targets run side by side (each fuzzer is one thread); each one's
+# outcome is read from its own exit status once all have ended.
+targets=(bmp jpeg png gif tiff ico exif)
+declare -A pids
+for t in "${targets[@]}"; do
   mkdir -p "$build/corpus/$t"
   # Inputs that once failed run first, every time.
   regressions=()
   [ -d "platform/fuzz/regressions/$t" ] && regressions=("platform/fuzz/regressions/$t")
-  if ! "$build/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 \
-      -artifact_prefix="$build/crash-$t-" "$build/corpus/$t" "$build/seeds/$t" "${regressions[@]}" \
-      >"$build/fuzz_$t.log" 2>&1; then
+  "$build/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 \
+    -artifact_prefix="$build/crash-$t-" "$build/corpus/$t" "$build/seeds/$t" "${regressions[@]}" \
+    >"$build/fuzz_$t.log" 2>&1 &
+  pids[$t]=$!
+done
+failed=0
+for t in "${targets[@]}"; do
+  if wait "${pids[$t]}"; then
+    echo "fuzz-smoke: fuzz_$t ok, $(grep -o 'Done [0-9]* runs' "$build/fuzz_$t.log" || true)"
+  else
     echo "fuzz-smoke: fuzz_$t failed; see $build/fuzz_$t.log"
     tail -n 30 "$build/fuzz_$t.log"
-    exit 1
+    failed=1
   fi
-  echo "fuzz-smoke: fuzz_$t ok, $(grep -o 'Done [0-9]* runs' "$build/fuzz_$t.log" || true)"
 done
+exit "$failed"

@@ -11,7 +11,15 @@ compilers=()
 # definition rule across the program and the libraries it loads.
 if command -v clang++ >/dev/null; then
   compilers=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+  # lld links the big test binaries in a fraction of the time.
+  if command -v ld.lld >/dev/null; then
+    for kind in EXE SHARED MODULE; do compilers+=("-DCMAKE_${kind}_LINKER_FLAGS=-fuse-ld=lld"); done
+  fi
 fi
+# Unoptimised, with line tables only: half the compile time of -O2 -g, every
+# access still checked (none optimised away) and every report still naming
+# file and line. NDEBUG as in the normal build.
+flags="-O0 -gline-tables-only -DNDEBUG"
 # GLib's slice allocator cuts objects out of larger blocks; with one malloc
 # each, a forgotten GLib object is seen as leaked.
 export G_SLICE=always-malloc
@@ -32,8 +40,15 @@ rm -rf "$probe"
 export ASAN_OPTIONS=detect_leaks=$leaks:fast_unwind_on_malloc=0
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLATFORM_SANITIZE=ON "${compilers[@]}" >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLATFORM_SANITIZE=ON \
+  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$flags" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$flags" "${compilers[@]}" >/dev/null
+# Quiet when it builds; the compiler's messages when it does not.
+if ! cmake --build "$build" --parallel "$(nproc)" >"$build/build.log" 2>&1; then
+  echo "sanitize: the sanitizer build failed; see $build/build.log"
+  grep -E -A5 'error|FAILED' "$build/build.log" | head -n 60
+  exit 1
+fi
+echo "sanitize: built in $build"
 cd "$build"
 # The install tree, the package and the run script are checked on the normal
 # build: they hold no code of their own.
