@@ -10,10 +10,14 @@ function(platform_add_program name)
   endif()
 endfunction()
 
-# platform_add_tests(NAME SOURCES src... [LIBS lib...]): a GoogleTest binary
-# registered with CTest.
+# platform_add_tests(NAME SOURCES src... [LIBS lib...] [COST SECONDS]): a
+# GoogleTest binary registered with CTest; COST makes a parallel run start
+# its tests early (a binary with a slow test).
 function(platform_add_tests name)
-  cmake_parse_arguments(P "" "" "SOURCES;LIBS;EMBED" ${ARGN})
+  cmake_parse_arguments(P "" "COST" "SOURCES;LIBS;EMBED" ${ARGN})
+  if(NOT P_COST)
+    set(P_COST 0)
+  endif()
   add_executable(${name} ${P_SOURCES})
   target_link_libraries(${name} PRIVATE ${P_LIBS} platform GTest::gtest GTest::gtest_main GTest::gmock)
   if(P_EMBED)
@@ -23,5 +27,5 @@ function(platform_add_tests name)
   # be split apart by gtest_discover_tests).
   target_compile_definitions(${name} PRIVATE PLATFORM_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              PLATFORM_TEST_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "PLATFORM_BACKEND=headless")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "PLATFORM_BACKEND=headless" COST ${P_COST})
 endfunction()

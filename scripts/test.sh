@@ -4,9 +4,9 @@
 # decoders (scripts/fuzz-smoke.sh) and the unit and program tests once more
 # under the address and undefined-behaviour sanitizers (scripts/sanitize.sh).
 # The end-to-end tests mostly wait on their X servers, so the side stages'
-# builds use the processors they leave free; they run at a lower priority so
-# that those waits are not starved. Each side stage writes a log that is
-# printed when it has ended; any stage that fails fails the command.
+# builds use the processors they leave free (those tests wait for events, a
+# busy machine makes them slower, not failed). Each side stage writes a log
+# that is printed when it has ended; any stage that fails fails the command.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -22,7 +22,7 @@ side_stage() {
   shift
   (
     start=$SECONDS status=0
-    nice -n 10 "$@" || status=$?
+    "$@" || status=$?
     echo "$name: took $((SECONDS - start)) s"
     exit "$status"
   ) >"$logs/$name.log" 2>&1 &
