@@ -106,6 +106,32 @@ TEST_F(ImagingRoundTrip, JpegQualityChangesTheSize) {
   GdipDisposeImage(img(b));
 }
 
+// A JPEG of many output chunks (grey noise at the highest quality) is whole: it
+// decodes to the picture, and its end is where the encoder stopped writing.
+TEST_F(ImagingRoundTrip, ABigJpegIsWrittenWhole) {
+  const int w = 640, h = 480;
+  std::vector<uint8_t> px(size_t(w) * h * 4, 255);
+  uint32_t s = 7;
+  // Grey noise: the chroma the encoder subsamples stays flat.
+  for (size_t i = 0; i < px.size(); i += 4) {
+    s = s * 1103515245u + 12345u;
+    px[i] = px[i + 1] = px[i + 2] = uint8_t(s >> 24);
+  }
+  std::vector<uint8_t> out = encode(codec_named(u"JPEG"), w, h, px, PixelFormat24bppRGB, 100);
+  ASSERT_GT(out.size(), size_t(3) << 17);  // more than one chunk
+  EXPECT_EQ(out[out.size() - 2], 0xFF);
+  EXPECT_EQ(out[out.size() - 1], 0xD9);  // end of image, nothing after it
+  write_file("big.jpg", out);
+  GpBitmap* back = nullptr;
+  ASSERT_EQ(GdipCreateBitmapFromFile(path("big.jpg").c_str(), &back), Ok);
+  auto got = pixels_of(back);
+  ASSERT_EQ(got.size(), px.size());
+  double total = 0;
+  for (size_t i = 0; i < px.size(); ++i) total += std::abs(int(got[i]) - int(px[i]));
+  EXPECT_LT(total / px.size(), 8.0);
+  GdipDisposeImage(img(back));
+}
+
 TEST_F(ImagingRoundTrip, SaveReplacesAnExistingFileAndLeavesNoTemporary) {
   write_file("old.png", std::vector<uint8_t>(5000, 'x'));
   GpBitmap* b = bitmap_with(4, 4, PixelFormat24bppRGB, gradient(4, 4, false));

@@ -125,6 +125,10 @@ PixelBuffer allocate_pixels(int width, int height, bool zeroed);
 // n bytes, not cleared; large ones aligned and advised for huge pages, or
 // the big buffer last freed when it is about that size (fresh says which).
 PixelBuffer allocate_bytes(size_t n);
+// Room for an encoder's output of up to `bytes`, taken up front so that the
+// output is written once where it stays (address space only until written);
+// when it cannot be had, the output grows as it fills instead.
+void reserve_output(std::vector<uint8_t>& out, size_t bytes);
 PixelBuffer allocate_bytes(size_t n, bool* fresh);
 // Gives back the big buffer kept for reuse (at the end of a session).
 void release_spare_pixels();

@@ -183,6 +183,13 @@ void PixelFree::operator()(uint8_t* p) const {
   slot->size = mapped;
 }
 
+void reserve_output(std::vector<uint8_t>& out, size_t bytes) {
+  try {
+    out.reserve(bytes);
+  } catch (...) {
+  }
+}
+
 PixelBuffer allocate_bytes(size_t n) {
   return allocate_bytes(n, nullptr);
 }

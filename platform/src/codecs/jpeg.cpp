@@ -179,35 +179,40 @@ Gdiplus::Status decode_reduced(Bytes data, const Reduction& reduce, Decoded& out
 namespace {
 
 // Destination growing a malloc'd buffer, so that an error leaves one block to free.
+// libjpeg writes straight into the caller's vector, a chunk at a time: the
+// compressed bytes are never copied. Its room is reserved up front, which
+// costs only address space until written.
 struct Destination {
   jpeg_destination_mgr pub;
-  uint8_t* data;
-  size_t capacity;
-  size_t used;
+  std::vector<uint8_t>* out;
 };
+constexpr size_t kOutputChunk = size_t(1) << 18;
 
-void dest_init(j_compress_ptr cinfo) {
+// Makes room for the next chunk after the `used` bytes written so far.
+void dest_next_chunk(j_compress_ptr cinfo, size_t used) {
   auto* d = reinterpret_cast<Destination*>(cinfo->dest);
-  d->pub.next_output_byte = d->data;
-  d->pub.free_in_buffer = d->capacity;
+  bool grown = true;
+  try {
+    d->out->resize(used + kOutputChunk);
+  } catch (...) {
+    grown = false;
+  }
+  if (!grown) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
+  d->pub.next_output_byte = d->out->data() + used;
+  d->pub.free_in_buffer = kOutputChunk;
 }
 
+void dest_init(j_compress_ptr cinfo) { dest_next_chunk(cinfo, 0); }
+
 boolean dest_grow(j_compress_ptr cinfo) {
-  auto* d = reinterpret_cast<Destination*>(cinfo->dest);
-  size_t bigger = d->capacity * 2;
-  auto* p = static_cast<uint8_t*>(std::realloc(d->data, bigger));
-  if (!p) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
-  d->used = d->capacity;
-  d->data = p;
-  d->pub.next_output_byte = p + d->capacity;
-  d->pub.free_in_buffer = bigger - d->capacity;
-  d->capacity = bigger;
+  // Called with the whole room full.
+  dest_next_chunk(cinfo, reinterpret_cast<Destination*>(cinfo->dest)->out->size());
   return TRUE;
 }
 
 void dest_term(j_compress_ptr cinfo) {
   auto* d = reinterpret_cast<Destination*>(cinfo->dest);
-  d->used = d->capacity - d->pub.free_in_buffer;
+  d->out->resize(d->out->size() - d->pub.free_in_buffer);
 }
 
 Gdiplus::Status encode_into(const PixelView& image, int quality, jpeg_compress_struct& cinfo) {
@@ -238,10 +243,10 @@ Gdiplus::Status encode(const PixelView& image, const EncodeOptions& options, std
   jpeg_compress_struct cinfo;
   ErrorManager err;
   Destination dest;
-  dest.capacity = 1 << 16;
-  dest.used = 0;
-  dest.data = static_cast<uint8_t*>(std::malloc(dest.capacity));
-  if (!dest.data) return Gdiplus::OutOfMemory;
+  dest.out = &out;
+  out.clear();
+  // About one byte a pixel holds all but the noisiest pictures at the highest qualities.
+  reserve_output(out, size_t(image.width) * size_t(image.height) + kOutputChunk);
   dest.pub.init_destination = dest_init;
   dest.pub.empty_output_buffer = dest_grow;
   dest.pub.term_destination = dest_term;
@@ -257,14 +262,7 @@ Gdiplus::Status encode(const PixelView& image, const EncodeOptions& options, std
     status = err.pub.msg_code == JERR_OUT_OF_MEMORY ? Gdiplus::OutOfMemory : Gdiplus::GenericError;
   }
   jpeg_destroy_compress(&cinfo);
-  if (status == Gdiplus::Ok) {
-    try {
-      out.assign(dest.data, dest.data + dest.used);
-    } catch (...) {
-      status = Gdiplus::OutOfMemory;
-    }
-  }
-  std::free(dest.data);
+  if (status != Gdiplus::Ok) out.clear();
   return status;
 }
 

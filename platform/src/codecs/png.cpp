@@ -251,6 +251,8 @@ Gdiplus::Status encode(const PixelView& image, const EncodeOptions&, std::vector
     png_destroy_write_struct(&png, nullptr);
     return Gdiplus::OutOfMemory;
   }
+  // Deflate at worst adds a little to the raw rows.
+  reserve_output(out, (size_t(image.width) * 4 + 1) * size_t(image.height) * 101 / 100 + 4096);
   Writer writer{&out};
   png_bytep* volatile rows = nullptr;
   Indexed pal;

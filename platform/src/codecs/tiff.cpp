@@ -205,6 +205,7 @@ Status decode(Bytes data, Decoded& out) {
 
 Status encode(const PixelView& image, const EncodeOptions&, std::vector<uint8_t>& out) {
   out.clear();
+  reserve_output(out, size_t(image.width) * size_t(image.height) * 4 + 4096);
   Stream s;
   s.out = &out;
   TIFF* t = open_stream(s, "w");
