@@ -18,7 +18,8 @@ bool load_into(HWND window, const WCHAR* path, std::unique_ptr<Gdiplus::Bitmap>&
                WCHAR (&image_path)[MAX_PATH], bool to_show) {
   current.reset();
   if (to_show) {
-    current = std::make_unique<platform::ScreenBitmap>(path);
+    // Someone waits for this one picture: spare processors may help.
+    current = std::make_unique<platform::ScreenBitmap>(path, SCREEN_IMAGE_SOONEST);
     if (current->GetLastStatus() != Gdiplus::Ok) current.reset();
   } else {
     current = decode_image(path);

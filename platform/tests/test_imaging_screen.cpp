@@ -56,9 +56,9 @@ class ImagingScreen : public ImagingTest {
     ASSERT_EQ(GdipSaveImageToFile(img(b), path("photo.jpg").c_str(), &jpeg, nullptr), Ok);
     GdipDisposeImage(img(b));
   }
-  GpBitmap* for_screen(const std::string& name) {
+  GpBitmap* for_screen(const std::string& name, UINT flags = 0) {
     GpBitmap* b = nullptr;
-    EXPECT_EQ(PlatformCreateBitmapForScreen(path(name).c_str(), &b), Ok);
+    EXPECT_EQ(PlatformCreateBitmapForScreen(path(name).c_str(), flags, &b), Ok);
     return b;
   }
   GpBitmap* in_full(const std::string& name) {
@@ -112,6 +112,15 @@ TEST_F(ImagingScreen, ReportsTheWholePictureAndHoldsTheSmallestScaleCoveringTheS
   GpBitmap* s = for_screen("photo.jpg");
   GpBitmap* f = in_full("photo.jpg");
   ASSERT_TRUE(s && f);
+  // Decoded by two decoders at once, the same pixels.
+  GpBitmap* two = for_screen("photo.jpg", SCREEN_IMAGE_SOONEST);
+  ASSERT_NE(two, nullptr);
+  ASSERT_NE(two->screen, nullptr);
+  ASSERT_NE(s->screen, nullptr);
+  const size_t bytes = size_t(cairo_image_surface_get_stride(s->screen)) * cairo_image_surface_get_height(s->screen);
+  EXPECT_EQ(std::memcmp(cairo_image_surface_get_data(two->screen), cairo_image_surface_get_data(s->screen), bytes), 0);
+  GdipDisposeImage(img(two));
+  EXPECT_EQ(PlatformCreateBitmapForScreen(path("photo.jpg").c_str(), 2, &two), InvalidParameter);
   // Held at 3/8: no pixels of its own size, the smaller picture instead.
   EXPECT_EQ(s->pixels, nullptr);
   ASSERT_NE(s->screen, nullptr);
@@ -281,10 +290,10 @@ TEST_F(ImagingScreen, OtherFormatsAndSmallPicturesLoadInFull) {
     GdipDisposeImage(img(b));
   }
   GpBitmap* b = nullptr;
-  EXPECT_EQ(PlatformCreateBitmapForScreen(path("missing.jpg").c_str(), &b), FileNotFound);
+  EXPECT_EQ(PlatformCreateBitmapForScreen(path("missing.jpg").c_str(), 0, &b), FileNotFound);
   EXPECT_EQ(b, nullptr);
   write_file("garbage.jpg", {0xFF, 0xD8, 0xFF, 0x00, 0x01});
-  EXPECT_NE(PlatformCreateBitmapForScreen(path("garbage.jpg").c_str(), &b), Ok);
+  EXPECT_NE(PlatformCreateBitmapForScreen(path("garbage.jpg").c_str(), 0, &b), Ok);
   EXPECT_EQ(b, nullptr);
 }
 

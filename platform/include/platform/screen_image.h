@@ -12,16 +12,22 @@
 // a thumbnail, a texture): that first decodes the full picture, from the file
 // kept open meanwhile, and fails when the file was changed in place (the
 // smaller picture stays). Other formats are decoded in full at once.
-GpStatus WINAPI PlatformCreateBitmapForScreen(const WCHAR* filename, GpBitmap** bitmap);
+GpStatus WINAPI PlatformCreateBitmapForScreen(const WCHAR* filename, UINT flags, GpBitmap** bitmap);
+
+// Flags of PlatformCreateBitmapForScreen.
+// The picture sooner: two processors decode it at once where the file allows
+// (not a progressive JPEG), for about a quarter more processor time in all.
+// For a picture someone waits for, not for one of a series.
+#define SCREEN_IMAGE_SOONEST 0x1u
 
 namespace platform {
 
 // A Gdiplus::Bitmap loaded by PlatformCreateBitmapForScreen.
 class ScreenBitmap : public Gdiplus::Bitmap {
  public:
-  explicit ScreenBitmap(const WCHAR* filename) : Bitmap(nullptr, Gdiplus::Ok) {
+  explicit ScreenBitmap(const WCHAR* filename, UINT flags = 0) : Bitmap(nullptr, Gdiplus::Ok) {
     GpBitmap* b = nullptr;
-    last_ = PlatformCreateBitmapForScreen(filename, &b);
+    last_ = PlatformCreateBitmapForScreen(filename, flags, &b);
     set_native(reinterpret_cast<GpImage*>(b));
   }
 };

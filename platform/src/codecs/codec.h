@@ -69,6 +69,9 @@ struct Decoded {
 // codec can decode that is at least this size on both sides.
 struct Reduction {
   int min_width = 0, min_height = 0;
+  // The picture sooner: decoded by two decoders at once where the file
+  // allows, for about a quarter more processor time in all.
+  bool soonest = false;
 };
 
 // What an encoder reads.

@@ -9,6 +9,7 @@
 #include <jerror.h>
 
 #include "codecs/codec.h"
+#include "core/thread_pool.h"
 
 namespace platform::codecs::jpeg {
 namespace {
@@ -63,7 +64,6 @@ void cmyk_to_bgra(const uint8_t* cmyk, uint8_t* bgra, int width, bool inverted) 
   }
 }
 
-// Kept free of objects with destructors: the error path leaves by longjmp.
 // The smallest scale n/8 whose output still covers `reduce`; 8 when none
 // smaller does.
 unsigned scale_for(JDIMENSION width, JDIMENSION height, const Reduction* reduce) {
@@ -77,8 +77,21 @@ unsigned scale_for(JDIMENSION width, JDIMENSION height, const Reduction* reduce)
   return n;
 }
 
-Gdiplus::Status decode_into(Bytes data, const Reduction* reduce, Decoded& out, jpeg_decompress_struct& cinfo,
-                            ErrorManager& err, uint8_t* volatile& cmyk_row) {
+// Output rows [from, to) of a decode split in two.
+struct Rows {
+  int from, to;
+};
+
+// The part of the rows the upper half of a split decode takes: the lower
+// half's decoder first reads through the upper half's data (about two
+// thirds of what decoding a row costs) before it decodes its own.
+constexpr int kUpperTenths = 7;
+
+// Kept free of objects with destructors: the error path leaves by longjmp.
+// With `part`, only those rows are decoded into `out`, which already holds
+// the pixels; without, `split` says whether the rows are left to two parts.
+Gdiplus::Status decode_into(Bytes data, const Reduction* reduce, Decoded& out, const Rows* part, volatile bool* split,
+                            jpeg_decompress_struct& cinfo, ErrorManager& err, uint8_t* volatile& cmyk_row) {
   jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
   jpeg_read_header(&cinfo, TRUE);
   Gdiplus::Status s = check_dimensions(cinfo.image_width, cinfo.image_height);
@@ -102,41 +115,51 @@ Gdiplus::Status decode_into(Bytes data, const Reduction* reduce, Decoded& out, j
   }
 
   const int w = int(cinfo.output_width), h = int(cinfo.output_height);
-  // A reduced picture lives in small pages: in a process just started, the
-  // system's first huge pages come far slower than its small ones.
-  if (out.full_width)
-    out.pixels = PixelBuffer(static_cast<uint8_t*>(std::malloc(size_t(w) * size_t(h) * 4)));
-  else
-    out.pixels = allocate_pixels(w, h, false);
-  if (!out.pixels) return Gdiplus::OutOfMemory;
-  out.width = w;
-  out.height = h;
+  if (part) {
+    if (w != out.width || h != out.height || part->from < 0 || part->to > h) return Gdiplus::GenericError;
+    if (part->from > 0) jpeg_skip_scanlines(&cinfo, JDIMENSION(part->from));
+  } else {
+    // A reduced picture lives in small pages: in a process just started,
+    // the system's first huge pages come far slower than its small ones.
+    if (out.full_width)
+      out.pixels = PixelBuffer(static_cast<uint8_t*>(std::malloc(size_t(w) * size_t(h) * 4)));
+    else
+      out.pixels = allocate_pixels(w, h, false);
+    if (!out.pixels) return Gdiplus::OutOfMemory;
+    out.width = w;
+    out.height = h;
+    out.format = cmyk ? PixelFormat32bppCMYK : gray ? PixelFormat8bppIndexed : PixelFormat24bppRGB;
+    out.opaque = true;
+    if (cinfo.saw_JFIF_marker && cinfo.X_density > 0 && cinfo.Y_density > 0) {
+      if (cinfo.density_unit == 1) {
+        out.dpi_x = cinfo.X_density;
+        out.dpi_y = cinfo.Y_density;
+      } else if (cinfo.density_unit == 2) {
+        out.dpi_x = cinfo.X_density * 2.54f;
+        out.dpi_y = cinfo.Y_density * 2.54f;
+      }
+    }
+    // Progressive files hold every row's data in every scan: no half of
+    // them can be read alone.
+    *split = reduce && reduce->soonest && !cinfo.progressive_mode && h >= 64 && parallel_width() > 1;
+    if (*split) return Gdiplus::Ok;
+  }
+  const JDIMENSION end = part ? JDIMENSION(part->to) : cinfo.output_height;
   if (cmyk) {
     cmyk_row = new (std::nothrow) uint8_t[size_t(w) * 4];
     if (!cmyk_row) return Gdiplus::OutOfMemory;
   }
   const size_t stride = size_t(w) * 4;
-  while (cinfo.output_scanline < cinfo.output_height) {
+  while (cinfo.output_scanline < end) {
     uint8_t* row = out.pixels.get() + stride * cinfo.output_scanline;
     JSAMPROW rows[1] = {cmyk ? cmyk_row : row};
     if (jpeg_read_scanlines(&cinfo, rows, 1) != 1) return Gdiplus::GenericError;
     if (cmyk) cmyk_to_bgra(cmyk_row, row, w, cinfo.saw_Adobe_marker);
     if (err.truncated) return Gdiplus::GenericError;
   }
-  jpeg_finish_decompress(&cinfo);
+  // The upper part stops short of the end; the lower one sees it.
+  if (end == cinfo.output_height) jpeg_finish_decompress(&cinfo);
   if (err.truncated) return Gdiplus::GenericError;
-
-  out.format = cmyk ? PixelFormat32bppCMYK : gray ? PixelFormat8bppIndexed : PixelFormat24bppRGB;
-  out.opaque = true;
-  if (cinfo.saw_JFIF_marker && cinfo.X_density > 0 && cinfo.Y_density > 0) {
-    if (cinfo.density_unit == 1) {
-      out.dpi_x = cinfo.X_density;
-      out.dpi_y = cinfo.Y_density;
-    } else if (cinfo.density_unit == 2) {
-      out.dpi_x = cinfo.X_density * 2.54f;
-      out.dpi_y = cinfo.Y_density * 2.54f;
-    }
-  }
   return Gdiplus::Ok;
 }
 
@@ -146,7 +169,8 @@ bool sniff(Bytes data) { return data.size() >= 3 && data[0] == 0xFF && data[1] =
 
 namespace {
 
-Gdiplus::Status decode_at(Bytes data, const Reduction* reduce, Decoded& out) {
+Gdiplus::Status decode_at(Bytes data, const Reduction* reduce, Decoded& out, const Rows* part = nullptr) {
+  volatile bool split = false;
   jpeg_decompress_struct cinfo;
   ErrorManager err;
   uint8_t* volatile cmyk_row = nullptr;
@@ -159,13 +183,21 @@ Gdiplus::Status decode_at(Bytes data, const Reduction* reduce, Decoded& out) {
     jpeg_create_decompress(&cinfo);
     cinfo.progress = &progress;
     cinfo.mem->max_memory_to_use = 1024L * 1024 * 1024;
-    status = decode_into(data, reduce, out, cinfo, err, cmyk_row);
+    status = decode_into(data, reduce, out, part, &split, cinfo, err, cmyk_row);
   } else {
     status = err.pub.msg_code == JERR_OUT_OF_MEMORY ? Gdiplus::OutOfMemory : Gdiplus::GenericError;
   }
   jpeg_destroy_decompress(&cinfo);
   delete[] cmyk_row;
-  return status;
+  if (status != Gdiplus::Ok || !split) return status;
+  // Two decoders, each with its own state and error exit, one per part.
+  const int h = out.height, upper = h * kUpperTenths / 10;
+  const Rows parts[2] = {{0, upper}, {upper, h}};
+  Gdiplus::Status results[2] = {Gdiplus::GenericError, Gdiplus::GenericError};
+  run_parts(2, [&](int i) { results[i] = decode_at(data, reduce, out, &parts[i]); });
+  for (Gdiplus::Status r : results)
+    if (r != Gdiplus::Ok) return r;
+  return Gdiplus::Ok;
 }
 
 }  // namespace

@@ -143,7 +143,7 @@ Status decode_full_pixels(GpBitmap* b) {
   return Ok;
 }
 
-Status bitmap_for_screen(const WCHAR* filename, GpBitmap** bitmap) {
+Status bitmap_for_screen(const WCHAR* filename, bool soonest, GpBitmap** bitmap) {
   std::string path;
   Status s = absolute_utf8(filename, path);
   if (s != Ok) return s;
@@ -154,7 +154,8 @@ Status bitmap_for_screen(const WCHAR* filename, GpBitmap** bitmap) {
   codecs::Decoded decoded;
   const codecs::Codec* codec = nullptr;
   // The virtual screen: no paint anywhere on it needs more pixels.
-  const codecs::Reduction screen{GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+  const codecs::Reduction screen{GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN),
+                                 soonest};
   const bool reduce = screen.min_width > 0 && screen.min_height > 0;
   s = decode_file(fd, st, decoded, &codec, reduce ? &screen : nullptr);
   GpBitmap* b = s == Ok ? bitmap_of(std::move(decoded), codec->format) : nullptr;
@@ -247,9 +248,9 @@ GpStatus WINAPI GdipLoadImageFromFile(const WCHAR* filename, GpImage** image) {
   return s;
 }
 
-GpStatus WINAPI PlatformCreateBitmapForScreen(const WCHAR* filename, GpBitmap** bitmap) {
+GpStatus WINAPI PlatformCreateBitmapForScreen(const WCHAR* filename, UINT flags, GpBitmap** bitmap) {
   if (!bitmap) return InvalidParameter;
   *bitmap = nullptr;
-  if (!filename || !*filename) return InvalidParameter;
-  return platform::gdiplus::bitmap_for_screen(filename, bitmap);
+  if (!filename || !*filename || (flags & ~SCREEN_IMAGE_SOONEST)) return InvalidParameter;
+  return platform::gdiplus::bitmap_for_screen(filename, (flags & SCREEN_IMAGE_SOONEST) != 0, bitmap);
 }

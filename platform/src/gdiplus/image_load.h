@@ -21,7 +21,7 @@ Gdiplus::Status bitmap_from_bytes(codecs::Bytes data, GpBitmap** bitmap);
 // The UTF-8 path of a file name, made absolute against the working folder.
 Gdiplus::Status absolute_utf8(const WCHAR* filename, std::string& path);
 // See PlatformCreateBitmapForScreen.
-Gdiplus::Status bitmap_for_screen(const WCHAR* filename, GpBitmap** bitmap);
+Gdiplus::Status bitmap_for_screen(const WCHAR* filename, bool soonest, GpBitmap** bitmap);
 
 // The full pixels of a bitmap loaded only to be shown, from its open file.
 // FileNotFound-like failures cannot happen (the file stays open); a file
