@@ -1,5 +1,8 @@
 // Searching, creating, moving, copying and deleting files on a temporary
 // folder.
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 #include <platform/files.h>
 
@@ -132,8 +135,14 @@ TEST(FilesOps, CopyNeverLosesTheSourceOrLeavesHalfFiles) {
   EXPECT_FALSE(CopyFileW((t / "a").c_str(), (t / "b").c_str(), TRUE));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_EXISTS));
   EXPECT_EQ(t.read("b"), "bbb");
+  // The copy carries the source's time of last change.
+  const struct timespec long_ago[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (t.path() + "/a").c_str(), long_ago, 0), 0);
   EXPECT_TRUE(CopyFileW((t / "a").c_str(), (t / "b").c_str(), FALSE));
   EXPECT_EQ(t.read("b"), std::string(200000, 'a'));
+  struct stat copied {};
+  ASSERT_EQ(stat((t.path() + "/b").c_str(), &copied), 0);
+  EXPECT_EQ(copied.st_mtim.tv_sec, 1000000000);
   EXPECT_TRUE(CopyFileW((t / "a").c_str(), (t / "c").c_str(), TRUE));
   EXPECT_EQ(t.read("c").size(), 200000u);
   // Onto itself the copy would destroy its own source.

@@ -61,10 +61,12 @@ Outcome run_guarded(const std::function<Outcome()>& call, const fs::path& folder
   return o;
 }
 
-// The two ways a program saves over a file: an image save, and moving a
-// finished temporary file over it (as the EXIF editor does).
-enum class Way { ImageSave, MoveOver };
-const char* name_of(Way w) { return w == Way::ImageSave ? "GdipSaveImageToFile" : "MoveFileExW"; }
+// The ways a program saves over a file: an image save, moving a finished
+// temporary file over it (as the EXIF editor does), and copying a file over it.
+enum class Way { ImageSave, MoveOver, CopyOver };
+const char* name_of(Way w) {
+  return w == Way::ImageSave ? "GdipSaveImageToFile" : w == Way::MoveOver ? "MoveFileExW" : "CopyFileW";
+}
 
 std::string slurp(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -108,7 +110,8 @@ class FilesReplace : public ImagingTest {
   // What the save is to leave in the target.
   std::string new_contents(Way way) const { return way == Way::ImageSave ? image_bytes_ : "finished temporary file"; }
 
-  // Saves over folder/target one way; the move's source is folder/"finished".
+  // Saves over folder/target one way; a move's or copy's source is
+  // folder/"finished".
   std::function<Outcome()> saver(Way way, const fs::path& folder, const std::string& target) {
     std::u16string to = platform::to_utf16((folder / target).string());
     if (way == Way::ImageSave)
@@ -118,6 +121,11 @@ class FilesReplace : public ImagingTest {
       };
     put(folder / "finished", new_contents(way));
     std::u16string from = platform::to_utf16((folder / "finished").string());
+    if (way == Way::CopyOver)
+      return [to, from] {
+        BOOL ok = CopyFileW(from.c_str(), to.c_str(), FALSE);
+        return Outcome{false, ok != FALSE, ok ? 0 : GetLastError()};
+      };
     return [to, from] {
       BOOL ok = MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING);
       return Outcome{false, ok != FALSE, ok ? 0 : GetLastError()};
@@ -258,7 +266,7 @@ const Row kRows[] = {
 
 TEST_F(FilesReplace, EveryKindOfTarget) {
   int row_number = 0;
-  for (Way way : {Way::ImageSave, Way::MoveOver})
+  for (Way way : {Way::ImageSave, Way::MoveOver, Way::CopyOver})
     for (const Row& row : kRows) {
       SCOPED_TRACE(std::string(name_of(way)) + ": " + row.name);
       if (row.needs_root && geteuid() != 0) continue;
@@ -274,24 +282,31 @@ TEST_F(FilesReplace, EveryKindOfTarget) {
       }
       row.check(folder, new_contents(way));
       EXPECT_EQ(slurp(folder / "p.jpg_temp_.jpg"), "the user's own file");
-      // No temporary file is left; a move that failed leaves its source.
+      // No temporary file is left; a move that failed leaves its source, a
+      // copy always does.
       std::set<std::string> names = row.names;
       names.insert("p.jpg_temp_.jpg");
-      if (way == Way::MoveOver && !row.saved) names.insert("finished");
+      if ((way == Way::MoveOver && !row.saved) || way == Way::CopyOver) names.insert("finished");
+      if (way == Way::CopyOver) {
+        EXPECT_EQ(slurp(folder / "finished"), new_contents(way));
+      }
       EXPECT_EQ(entries(folder), names);
     }
 }
 
 TEST_F(FilesReplace, FailedWriteKeepsTheTargetAndLeavesNoTemporary) {
   GpBitmap* big = bitmap_with(64, 64, PixelFormat24bppRGB, gradient(64, 64, false));
+  enum How { Save, Move, Copy };
   struct Case {
     const char* name;
-    bool move;    // a finished file moved over the target, else an image save
+    How how;      // an image save, or a finished file moved or copied over the target
     bool linked;  // the target has a second name, so it is rewritten in place
   } cases[] = {
-      {"image save, plain target", false, false},
-      {"image save, hard-linked target", false, true},
-      {"move onto a hard-linked target", true, true},
+      {"image save, plain target", Save, false},
+      {"image save, hard-linked target", Save, true},
+      {"move onto a hard-linked target", Move, true},
+      {"copy onto a plain target", Copy, false},
+      {"copy onto a hard-linked target", Copy, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -299,17 +314,18 @@ TEST_F(FilesReplace, FailedWriteKeepsTheTargetAndLeavesNoTemporary) {
     fs::create_directory(folder);
     put(folder / "p.bmp", "old contents");
     if (c.linked) fs::create_hard_link(folder / "p.bmp", folder / "q.bmp");
-    if (c.move) put(folder / "finished", std::string(20000, 'n'));
+    if (c.how != Save) put(folder / "finished", std::string(20000, 'n'));
     std::u16string to = platform::to_utf16((folder / "p.bmp").string());
     std::u16string from = platform::to_utf16((folder / "finished").string());
     // A file size limit below the new contents makes every write past it
-    // fail; a move's source was written before.
+    // fail; a move's or copy's source was written before.
     Outcome o = run_guarded([&] {
       signal(SIGXFSZ, SIG_IGN);
       rlimit limit{1000, 1000};
       setrlimit(RLIMIT_FSIZE, &limit);
-      if (c.move) {
-        BOOL ok = MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING);
+      if (c.how != Save) {
+        BOOL ok = c.how == Move ? MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)
+                                : CopyFileW(from.c_str(), to.c_str(), FALSE);
         return Outcome{false, ok != FALSE, GetLastError()};
       }
       Status s = GdipSaveImageToFile(img(big), to.c_str(), &encoder_, nullptr);
@@ -320,7 +336,7 @@ TEST_F(FilesReplace, FailedWriteKeepsTheTargetAndLeavesNoTemporary) {
     EXPECT_EQ(slurp(folder / "p.bmp"), "old contents");
     std::set<std::string> names{"p.bmp"};
     if (c.linked) names.insert("q.bmp");
-    if (c.move) names.insert("finished");
+    if (c.how != Save) names.insert("finished");
     EXPECT_EQ(entries(folder), names);
     if (c.linked) {
       EXPECT_EQ(stat_of(folder / "p.bmp").st_ino, stat_of(folder / "q.bmp").st_ino);

@@ -69,9 +69,10 @@ BOOL MoveFileW(LPCWSTR from, LPCWSTR to);
 // permission bits and (where allowed) the owner stay; a target that is no
 // regular file or that the user may not write fails with ERROR_ACCESS_DENIED.
 BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags);
-// The copy appears whole or not at all; copying a file onto itself fails, so
-// does copying from or onto anything but a regular file (without waiting on
-// a FIFO).
+// The copy appears whole or not at all, with the source's times; copying a
+// file onto itself fails, so does copying from or onto anything but a regular
+// file (without waiting on a FIFO). Over an existing file it replaces the
+// contents as a save does (see MoveFileExW).
 BOOL CopyFileW(LPCWSTR from, LPCWSTR to, BOOL fail_if_exists);
 DWORD GetFileAttributesW(LPCWSTR path);
 

@@ -55,5 +55,9 @@ DWORD replace_file_contents(const std::string& path, const void* data, size_t si
 // (renamed, or copied and removed when `copy_allowed` and it lives on another
 // file system). On failure the source stays.
 DWORD replace_file_with(const std::string& source, const std::string& path, bool copy_allowed);
+// The same with a copy of what is left to read of the open regular file
+// `source` (described by `source_st`), which stays as it is: the copy gets
+// the source's times, and a new file its permission bits.
+DWORD replace_file_with_copy(int source, const struct stat& source_st, const std::string& path);
 
 }  // namespace platform

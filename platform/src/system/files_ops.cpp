@@ -34,7 +34,8 @@ int rename_no_replace(const char* from, const char* to) {
 }
 
 // Copies into a temporary file beside `to`, then renames it into place, so
-// that `to` is never seen half-written.
+// that `to` is never seen half-written. Over an existing file this is a save
+// like any other.
 BOOL copy_file(const std::string& from, const std::string& to, bool fail_if_exists) {
   int in = open_regular_file(from);
   if (in < 0) return fail_errno();
@@ -59,6 +60,13 @@ BOOL copy_file(const std::string& from, const std::string& to, bool fail_if_exis
       return FALSE;
     }
   }
+  if (!fail_if_exists) {
+    DWORD err = replace_file_with_copy(in, src, to);
+    close(in);
+    if (err == ERROR_SUCCESS) return TRUE;
+    SetLastError(err);
+    return FALSE;
+  }
   std::string temp = to + ".copy-XXXXXX";
   int out = mkostemp(temp.data(), O_CLOEXEC);
   if (out < 0) {
@@ -80,7 +88,7 @@ BOOL copy_file(const std::string& from, const std::string& to, bool fail_if_exis
     err = errno;
   }
   if (ok) {
-    ok = (fail_if_exists ? rename_no_replace(temp.c_str(), to.c_str()) : rename(temp.c_str(), to.c_str())) == 0;
+    ok = rename_no_replace(temp.c_str(), to.c_str()) == 0;
     err = errno;
   }
   if (!ok) {

@@ -258,4 +258,16 @@ DWORD replace_file_with(const std::string& source, const std::string& path, bool
   return err;
 }
 
+DWORD replace_file_with_copy(int source, const struct stat& source_st, const std::string& path) {
+  Target t;
+  DWORD err = find_target(path, &t);
+  if (err != ERROR_SUCCESS) return err;
+  return replace_through_temp(t, [&](int fd) {
+    if (!t.exists && fchmod(fd, source_st.st_mode & 0777) != 0) return false;
+    if (!copy_bytes(source, fd)) return false;
+    const struct timespec times[2] = {source_st.st_atim, source_st.st_mtim};
+    return futimens(fd, times) == 0;
+  });
+}
+
 }  // namespace platform
