@@ -103,10 +103,6 @@ Gdiplus::Status decode_into(Bytes data, const Reduction* reduce, Decoded& out, c
   cinfo.dct_method = JDCT_ISLOW;
   cinfo.scale_num = scale_for(cinfo.image_width, cinfo.image_height, reduce);
   cinfo.scale_denom = 8;
-  // Reduced, the colour planes come at the picture's reduced scale too and
-  // are widened by the library's vector code, instead of by a scaled
-  // transform of twice the size in plain C.
-  if (cinfo.scale_num < 8) cinfo.do_fancy_upsampling = FALSE;
   jpeg_start_decompress(&cinfo);
   if (cinfo.output_width != cinfo.image_width || cinfo.output_height != cinfo.image_height) {
     out.full_width = int(cinfo.image_width);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -83,6 +84,8 @@ bool make_taps(double s0, double slen, int dlen, int o0, int on, int src_len, Re
 
 inline uint8_t clamp_byte(int32_t v) { return uint8_t(std::clamp(v, 0, 255)); }
 
+typedef int32_t Lanes __attribute__((vector_size(16)));
+
 // Rows [r0, r1) of the output; `mid` holds one row of the vertical pass.
 // The loops are written to be vectorised, which needs more than -O2 allows.
 __attribute__((optimize("O3"), target_clones("avx2", "default"))) void run_rows(const ResampleJob& job, const Taps& tx, const Taps& ty, int cx0, int cx1, int r0, int r1,
@@ -105,19 +108,20 @@ __attribute__((optimize("O3"), target_clones("avx2", "default"))) void run_rows(
     for (int x = 0; x < job.ow; ++x) {
       const int32_t* wx = &tx.weights[size_t(x) * tx.max_count];
       const int32_t* m = &mid[size_t(tx.first[x] - cx0) * 4];
-      int32_t c0 = 1 << (shift - 1), c1 = c0, c2 = c0, c3 = c0;
+      // The four channels of a pixel in one vector.
+      Lanes c = {1 << (shift - 1), 1 << (shift - 1), 1 << (shift - 1), 1 << (shift - 1)};
       for (int k = 0; k < tx.count[x]; ++k, m += 4) {
-        c0 += wx[k] * m[0];
-        c1 += wx[k] * m[1];
-        c2 += wx[k] * m[2];
-        c3 += wx[k] * m[3];
+        Lanes v;
+        std::memcpy(&v, m, sizeof v);
+        c += wx[k] * v;
       }
+      c >>= shift;
       // Byte 3 is alpha; a premultiplied colour never exceeds it (the cubic's
       // overshoot could make it).
-      uint8_t a = clamp_byte(c3 >> shift);
-      out[4 * x + 0] = std::min(clamp_byte(c0 >> shift), a);
-      out[4 * x + 1] = std::min(clamp_byte(c1 >> shift), a);
-      out[4 * x + 2] = std::min(clamp_byte(c2 >> shift), a);
+      uint8_t a = clamp_byte(c[3]);
+      out[4 * x + 0] = std::min(clamp_byte(c[0]), a);
+      out[4 * x + 1] = std::min(clamp_byte(c[1]), a);
+      out[4 * x + 2] = std::min(clamp_byte(c[2]), a);
       out[4 * x + 3] = a;
     }
   }
