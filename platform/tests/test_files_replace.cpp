@@ -6,8 +6,10 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/xattr.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -342,6 +344,68 @@ TEST_F(FilesReplace, FailedWriteKeepsTheTargetAndLeavesNoTemporary) {
       EXPECT_EQ(stat_of(folder / "p.bmp").st_ino, stat_of(folder / "q.bmp").st_ino);
     }
   }
+  GdipDisposeImage(img(big));
+}
+
+// A save killed half-way (here by the file size signal) leaves its temporary
+// file; the next save of the same file removes it, and nothing else that
+// looks like one: a leftover still locked by its writer, one too young to
+// be sure of, one of another file, one of another user, or a file of the
+// user's that only has such a name.
+TEST_F(FilesReplace, AKilledSavesLeftoverGoesWithTheNextSaveOfItsFile) {
+  put(dir_ / "probe", "");
+  if (setxattr((dir_ / "probe").c_str(), "user.probe", "1", 1, 0) != 0) GTEST_SKIP() << "no user attributes here";
+  fs::remove(dir_ / "probe");
+  GpBitmap* big = bitmap_with(64, 64, PixelFormat24bppRGB, gradient(64, 64, false));
+  auto killed_save = [&](const std::string& target) {
+    std::set<std::string> before = entries(dir_);
+    std::u16string to = path(target);
+    pid_t pid = fork();
+    if (pid == 0) {
+      signal(SIGXFSZ, SIG_DFL);
+      rlimit limit{1000, 1000};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      GdipSaveImageToFile(img(big), to.c_str(), &encoder_, nullptr);
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+    std::set<std::string> left;
+    for (const std::string& name : entries(dir_))
+      if (!before.count(name)) left.insert(name);
+    EXPECT_EQ(left.size(), 1u);
+    return left.empty() ? std::string() : *left.begin();
+  };
+  put(dir_ / "p.jpg", "old");
+  put(dir_ / "q.jpg", "other");
+  const std::string stale = killed_save("p.jpg"), young = killed_save("p.jpg"), locked = killed_save("p.jpg"),
+                    foreign = killed_save("p.jpg"), of_q = killed_save("q.jpg");
+  ASSERT_EQ(stale.rfind("p.jpg.save-", 0), 0u) << stale;
+  EXPECT_EQ(slurp(dir_ / "p.jpg"), "old");
+  put(dir_ / "p.jpg.save-Ab12cd", "the user's own file");
+  const struct timespec long_ago[2] = {{0, UTIME_OMIT}, {time(nullptr) - 3600, 0}};
+  for (const std::string& name : {stale, locked, foreign, of_q, std::string("p.jpg.save-Ab12cd")})
+    ASSERT_EQ(utimensat(AT_FDCWD, (dir_ / name).c_str(), long_ago, 0), 0) << name;
+  std::set<std::string> kept = entries(dir_);
+  kept.erase(stale);
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown((dir_ / foreign).c_str(), kNobody, kNobody), 0);
+  } else {
+    kept.erase(foreign);  // a leftover of one's own like the first
+  }
+  // A writer still at work holds its lock.
+  int writer = open((dir_ / locked).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(flock(writer, LOCK_EX), 0);
+
+  ASSERT_EQ(GdipSaveImageToFile(img(bitmap_), path("p.jpg").c_str(), &encoder_, nullptr), Ok);
+  close(writer);
+  EXPECT_EQ(entries(dir_), kept);
+  EXPECT_EQ(slurp(dir_ / "p.jpg"), image_bytes_);
+  EXPECT_EQ(slurp(dir_ / "p.jpg.save-Ab12cd"), "the user's own file");
+  // The saved file carries no mark of the save.
+  EXPECT_LT(getxattr((dir_ / "p.jpg").c_str(), "user.save.replaces", nullptr, 0), 0);
+  EXPECT_TRUE(fs::exists(dir_ / young));
   GdipDisposeImage(img(big));
 }
 

@@ -48,8 +48,9 @@ int open_regular_file(const std::string& path);
 // rewritten in place from the finished copy so that all its names see the new
 // contents. A target that is not a regular file, or that the user may not
 // write, fails with ERROR_ACCESS_DENIED and is left alone. On any failure the
-// temporary file is gone and the target is as it was. ERROR_SUCCESS or the
-// Win32 error.
+// temporary file is gone and the target is as it was; what a killed save of
+// the same target left beside it goes with the next save. ERROR_SUCCESS or
+// the Win32 error.
 DWORD replace_file_contents(const std::string& path, const void* data, size_t size);
 // The same with the contents of the regular file `source`, which is moved
 // (renamed, or copied and removed when `copy_allowed` and it lives on another

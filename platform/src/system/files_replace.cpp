@@ -3,13 +3,18 @@
 // only then take the file's place. What the user set on the old file stays:
 // its permission bits, its owner where we may set it, the symlink that named
 // it and the other names (hard links) it has.
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "system/files_internal.h"
@@ -65,15 +70,75 @@ DWORD find_target(const std::string& path, Target* out) {
   }
 }
 
+std::string name_in_folder(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr char kTempInfix[] = ".save-";
+constexpr size_t kTempRandom = 6;
+
+// A temporary file in the making names the file it is to replace in this
+// attribute and is locked (flock) by its writer until it is installed or
+// removed. A save killed meanwhile leaves a marked file nobody locks.
+constexpr char kTempMarker[] = "user.save.replaces";
+// Younger leftovers may belong to a save on another machine sharing the
+// folder whose locks we cannot see.
+constexpr time_t kStaleAfterSeconds = 15 * 60;
+
+// Removes what killed saves of `target` left beside it: files named exactly
+// as its temporary files, marked as such for this very target, owned by the
+// user, not locked by a live writer and not changed for a while. Anything
+// else that only looks like one (a file of the user's) stays.
+void remove_stale_temps(const std::string& target) {
+  const std::string base = name_in_folder(target);
+  const std::string prefix = base + kTempInfix;
+  DIR* dir = opendir(folder_of(target).c_str());
+  if (!dir) return;
+  const int dfd = dirfd(dir);
+  const time_t now = time(nullptr);
+  while (dirent* e = readdir(dir)) {
+    const size_t length = std::strlen(e->d_name);
+    if (length != prefix.size() + kTempRandom || std::strncmp(e->d_name, prefix.c_str(), prefix.size()) != 0) continue;
+    if (std::strspn(e->d_name + prefix.size(), kLetters) != kTempRandom) continue;
+    // Nothing but a regular file is opened: a device might act on it.
+    struct stat st, opened, again;
+    if (fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid() ||
+        st.st_nlink != 1 || now - st.st_mtim.tv_sec <= kStaleAfterSeconds)
+      continue;
+    int fd = openat(dfd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    char marker[256];
+    bool stale = fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev && opened.st_ino == st.st_ino;
+    const ssize_t n = stale ? fgetxattr(fd, kTempMarker, marker, sizeof marker) : -1;
+    stale = n == ssize_t(base.size()) && std::memcmp(marker, base.data(), base.size()) == 0 &&
+            flock(fd, LOCK_EX | LOCK_NB) == 0;
+    // Still the file just examined under that name.
+    if (stale && fstatat(dfd, e->d_name, &again, AT_SYMLINK_NOFOLLOW) == 0 && again.st_dev == st.st_dev &&
+        again.st_ino == st.st_ino)
+      unlinkat(dfd, e->d_name, 0);
+    close(fd);
+  }
+  closedir(dir);
+}
+
+// Marks and locks a new temporary file; without either (a file system
+// without user attributes) it is simply never taken for a leftover.
+void mark_temp(int fd, const std::string& target) {
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) return;
+  const std::string base = name_in_folder(target);
+  (void)fsetxattr(fd, kTempMarker, base.data(), base.size(), XATTR_CREATE);
+}
+
 // A new file beside `target`, created exclusively under a name no other file
 // has (so nothing of the user's is ever opened or truncated), with the
 // default mode for new files. -1 with errno set on failure.
 int create_temp_beside(const std::string& target, std::string* name) {
-  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   for (int attempt = 0; attempt < 100; ++attempt) {
-    unsigned char r[6];
+    unsigned char r[kTempRandom];
     if (getrandom(r, sizeof r, 0) != ssize_t(sizeof r)) return -1;
-    std::string suffix = ".save-";
+    std::string suffix = kTempInfix;
     for (unsigned char c : r) suffix += kLetters[c % (sizeof kLetters - 1)];
     // A name at the length limit has no room for the suffix: a short hidden
     // name in the same folder does as well.
@@ -83,6 +148,7 @@ int create_temp_beside(const std::string& target, std::string* name) {
       *name = folder_of(target) + "/" + suffix;
       fd = open(name->c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     }
+    if (fd >= 0) mark_temp(fd, target);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
@@ -170,13 +236,20 @@ DWORD install(const Target& t, int fd, const std::string& name) {
 // over the target; removed again on any failure.
 template <typename Fill>
 DWORD replace_through_temp(const Target& t, Fill fill) {
+  remove_stale_temps(t.path);
   std::string temp;
   int fd = create_temp_beside(t.path, &temp);
   if (fd < 0) return errno == ENOENT ? ERROR_PATH_NOT_FOUND : win32_error_from_errno(errno);
   // Before any byte is written, so a private file's contents never sit in a
   // file others may read.
   keep_attributes(fd, t);
-  DWORD err = fill(fd) ? install(t, fd, temp) : win32_error_from_errno(errno);
+  DWORD err = ERROR_SUCCESS;
+  if (fill(fd)) {
+    (void)fremovexattr(fd, kTempMarker);  // the user's file carries no trace of the save
+    err = install(t, fd, temp);
+  } else {
+    err = win32_error_from_errno(errno);
+  }
   if (close(fd) != 0 && err == ERROR_SUCCESS) err = win32_error_from_errno(errno);
   if (err != ERROR_SUCCESS) unlink(temp.c_str());
   return err;
