@@ -3,10 +3,15 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "system/mapped_file.h"
 #include "temp_folder.h"
@@ -48,6 +53,46 @@ TEST(MappedFile, AFileShortenedWhileMappedReadsAsZerosAndSaysSo) {
   close(other);
 }
 
+// Kilobytes of the mapping that starts at `p` resident in this process.
+long resident_kb(const void* p) {
+  char start[32];
+  std::snprintf(start, sizeof start, "%lx-", reinterpret_cast<unsigned long>(p));
+  std::ifstream maps("/proc/self/smaps");
+  bool in = false;
+  for (std::string line; std::getline(maps, line);) {
+    if (line.find('-') != std::string::npos && line.find(' ') > line.find('-')) in = line.rfind(start, 0) == 0;
+    if (in && line.rfind("Rss:", 0) == 0) return std::stol(line.substr(4));
+  }
+  return -1;
+}
+
+// Bytes a decoder is done with leave the process's memory and still read
+// as the file's when wanted again; memory that is no mapped file is left alone.
+TEST(MappedFile, BytesReadLeaveMemoryAndComeBackFromTheFile) {
+  TempFolder dir;
+  const size_t size = 8 << 20;
+  std::string content(size, '\0');
+  for (size_t i = 0; i < size; ++i) content[i] = char(i * 7 / 4096);
+  dir.write("big.jpg", content);
+  const int fd = open((dir.path() + "/big.jpg").c_str(), O_RDONLY | O_CLOEXEC);
+  platform::MappedFile file;
+  ASSERT_EQ(file.map(fd, off_t(size)), 0);
+  const volatile uint8_t* p = file.bytes().data();
+  unsigned sum = 0;
+  for (size_t i = 0; i < size; i += 4096) sum += p[i];
+  (void)sum;
+  const long before = resident_kb(file.bytes().data());
+  ASSERT_GE(before, 7 * 1024);
+  platform::done_reading_before(file.bytes().data() + size - 1);
+  EXPECT_LT(resident_kb(file.bytes().data()), 1024);
+  for (size_t i : {size_t(0), size_t(4096 * 3 + 5), size - 2}) EXPECT_EQ(p[i], uint8_t(content[i])) << i;
+  close(fd);
+
+  std::vector<uint8_t> heap(size, 0x5A);
+  platform::done_reading_before(heap.data() + size - 1);
+  EXPECT_EQ(size_t(std::count(heap.begin(), heap.end(), 0x5A)), size);
+}
+
 // A bus error outside the guarded mappings still ends the process.
 TEST(MappedFileDeathTest, ABusErrorElsewhereStillEndsTheProcess) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -56,15 +101,20 @@ TEST(MappedFileDeathTest, ABusErrorElsewhereStillEndsTheProcess) {
       {
         const int fd = open_written(dir, "c.jpg");
         platform::MappedFile guarded;
-        if (guarded.map(fd, kSize) != 0) _exit(3);
+        if (guarded.map(fd, kSize) != 0) _exit(10);
         void* raw = mmap(nullptr, kSize, PROT_READ, MAP_PRIVATE, fd, 0);
-        if (raw == MAP_FAILED) _exit(4);
-        if (ftruncate(open((dir.path() + "/c.jpg").c_str(), O_RDWR), 0) != 0) _exit(5);
+        if (raw == MAP_FAILED) _exit(11);
+        if (ftruncate(open((dir.path() + "/c.jpg").c_str(), O_RDWR), 0) != 0) _exit(12);
         volatile uint8_t b = static_cast<const volatile uint8_t*>(raw)[kSize / 2];
         (void)b;
         _exit(0);
       },
-      testing::KilledBySignal(SIGBUS), "");
+      // Killed by the signal, or ended by a sanitizer that reports it first.
+      [](int status) {
+        return WIFSIGNALED(status) ? WTERMSIG(status) == SIGBUS
+                                   : WIFEXITED(status) && WEXITSTATUS(status) != 0 && WEXITSTATUS(status) < 10;
+      },
+      "");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "codecs/codec.h"
 #include "core/thread_pool.h"
+#include "system/mapped_file.h"
 
 namespace platform::codecs::jpeg {
 namespace {
@@ -35,10 +36,12 @@ void silent_output(j_common_ptr) {}
 
 // Progressive files with thousands of scans take unbounded time; real ones
 // have a handful.
+// Also lets go of the file's bytes already read, when they are a mapping.
 void limit_scans(j_common_ptr cinfo) {
   if (cinfo->is_decompressor) {
     auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
     if (d->input_scan_number > 500) ERREXIT(cinfo, JERR_NOT_COMPILED);
+    if (d->src) platform::done_reading_before(d->src->next_input_byte);
   }
 }
 
@@ -206,7 +209,6 @@ Gdiplus::Status decode_reduced(Bytes data, const Reduction& reduce, Decoded& out
 
 namespace {
 
-// Destination growing a malloc'd buffer, so that an error leaves one block to free.
 // libjpeg writes straight into the caller's vector, a chunk at a time: the
 // compressed bytes are never copied. Its room is reserved up front, which
 // costs only address space until written.

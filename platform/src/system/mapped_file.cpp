@@ -15,6 +15,7 @@ namespace {
 struct Guarded {
   std::atomic<uintptr_t> begin{0}, end{0};
   std::atomic<bool> cut{false};
+  std::atomic<uintptr_t> released{0};  // pages below this left the process
 };
 constexpr int kSlots = 32;
 Guarded guarded[kSlots];
@@ -60,6 +61,7 @@ int take_slot(uintptr_t begin, uintptr_t end) {
     uintptr_t free = 0;
     if (guarded[i].end.load() == 0 && guarded[i].begin.compare_exchange_strong(free, begin)) {
       guarded[i].cut.store(false);
+      guarded[i].released.store(begin);
       guarded[i].end.store(end, std::memory_order_release);
       return i;
     }
@@ -85,6 +87,21 @@ int MappedFile::map(int fd, off_t size) {
   size_ = size_t(size);
   madvise(p, size_, MADV_SEQUENTIAL);
   return 0;
+}
+
+void done_reading_before(const uint8_t* p) {
+  // Released a few pages at a time: one call per row of a picture is cheap.
+  constexpr uintptr_t kStep = uintptr_t(1) << 20;
+  const uintptr_t at = reinterpret_cast<uintptr_t>(p);
+  for (Guarded& g : guarded) {
+    const uintptr_t begin = g.begin.load(std::memory_order_acquire), end = g.end.load(std::memory_order_acquire);
+    if (!begin || at < begin || at > end) continue;
+    const uintptr_t from = g.released.load(), upto = at & page_mask;
+    if (upto < from + kStep) return;
+    madvise(reinterpret_cast<void*>(from), upto - from, MADV_DONTNEED);
+    g.released.store(upto);
+    return;
+  }
 }
 
 bool MappedFile::cut_short() const { return slot_ >= 0 && guarded[slot_].cut.load(std::memory_order_acquire); }

@@ -31,4 +31,10 @@ class MappedFile {
   int slot_ = -1;
 };
 
+// A reader of a mapped file is done with the bytes before `p`: their whole
+// pages leave the process's memory (they come back from the file if read
+// again), so a picture's file and its pixels are not held at once. No effect
+// where `p` is not within a MappedFile.
+void done_reading_before(const uint8_t* p);
+
 }  // namespace platform
