@@ -272,6 +272,16 @@ TEST_F(ImagingScreen, TheFileGoneOrChangedNeverLosesThePicture) {
   EXPECT_EQ(GdipBitmapLockBits(b, nullptr, ImageLockModeRead, PixelFormat32bppARGB, &d), Win32Error);
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_DATA));
   EXPECT_EQ(GdipBitmapGetPixel(b, 0, 0, &c), Win32Error);
+  GpGraphics* g = nullptr;
+  EXPECT_EQ(GdipGetImageGraphicsContext(img(b), &g), Win32Error);
+  GpImage* t = nullptr;
+  EXPECT_EQ(GdipGetImageThumbnail(img(b), 40, 30, &t, nullptr, nullptr), Win32Error);
+  GpTexture* texture = nullptr;
+  EXPECT_EQ(GdipCreateTexture(img(b), WrapModeTile, &texture), Win32Error);
+  CLSID png = encoder_for(u"image/png");
+  EXPECT_EQ(GdipSaveImageToFile(img(b), path("out.png").c_str(), &png, nullptr), Win32Error);
+  GpImage* copy = nullptr;
+  EXPECT_EQ(GdipCloneImage(img(b), &copy), Win32Error);
   ASSERT_NE(b->screen, nullptr);
   std::vector<ARGB> shown = paint(b, InterpolationModeHighQualityBicubic);
   EXPECT_NE(shown[size_t(sh_ / 2) * sw_ + sw_ / 2], 0u) << "nothing painted";

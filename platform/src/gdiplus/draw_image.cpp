@@ -9,9 +9,15 @@ using namespace platform;
 
 namespace {
 
-cairo_surface_t* image_surface(GpImage* image) {
+// The full pixels, for what keeps them beyond one paint (a texture, a cached
+// bitmap); `status` says why there are none.
+cairo_surface_t* image_surface(GpImage* image, GpStatus* status) {
   GpBitmap* bitmap = image_as_bitmap(image);
-  return bitmap ? bitmap_source_surface(bitmap) : nullptr;
+  *status = bitmap ? bitmap_full_pixels(bitmap) : InvalidParameter;
+  if (*status != Ok) return nullptr;
+  cairo_surface_t* s = bitmap_source_surface(bitmap);
+  if (!s) *status = OutOfMemory;
+  return s;
 }
 
 }  // namespace
@@ -51,8 +57,9 @@ GpStatus GdipDrawImageI(GpGraphics* graphics, GpImage* image, INT x, INT y) {
 GpStatus GdipCreateCachedBitmap(GpBitmap* bitmap, GpGraphics* graphics, GpCachedBitmap** cachedBitmap) {
   if (!alive(graphics) || !cachedBitmap || !image_as_bitmap(reinterpret_cast<GpImage*>(bitmap))) return InvalidParameter;
   *cachedBitmap = nullptr;
-  cairo_surface_t* source = bitmap_source_surface(bitmap);
-  if (!source) return OutOfMemory;
+  GpStatus s = Ok;
+  cairo_surface_t* source = image_surface(reinterpret_cast<GpImage*>(bitmap), &s);
+  if (!source) return s;
   // A copy of its own: the bitmap may change or go while the copy is used.
   cairo_surface_t* copy = platform::copy_image_surface(source, CAIRO_FORMAT_ARGB32);
   if (!copy) return OutOfMemory;
@@ -83,8 +90,9 @@ GpStatus GdipCreateTexture(GpImage* image, INT raw_wrap, GpTexture** texture) {
   if (!texture || !image_size(image, &w, &h) || !enum_in(raw_wrap, WrapModeTile, WrapModeClamp, &wrapmode))
     return InvalidParameter;
   *texture = nullptr;
-  cairo_surface_t* source = image_surface(image);
-  if (!source) return OutOfMemory;
+  GpStatus s = Ok;
+  cairo_surface_t* source = image_surface(image, &s);
+  if (!source) return s;
   GpBrush* brush = texture_brush_from_surface(source, 0, 0, w, h, wrapmode);
   if (!brush) return OutOfMemory;
   *texture = brush;

@@ -28,6 +28,7 @@ GpStatus GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics) {
   *graphics = nullptr;
   GpBitmap* bitmap = image_as_bitmap(image);
   if (!bitmap) return InvalidParameter;
+  if (Status s = bitmap_full_pixels(bitmap); s != Ok) return s;
   cairo_surface_t* surface = bitmap_begin_draw(bitmap);
   // A bitmap that offers no surface (locked, say) cannot be drawn on now.
   if (!surface) return WrongState;

@@ -16,6 +16,7 @@ GpStatus WINAPI GdipGetImageThumbnail(GpImage* image, UINT width, UINT height, G
   if (b->locked) return WrongState;
   if (width == 0 && height == 0) width = height = 120;
   if (width == 0 || height == 0 || width > 0x7fff || height > 0x7fff) return InvalidParameter;
+  if (Status s = platform::bitmap_full_pixels(b); s != Ok) return s;
   cairo_surface_t* src = platform::bitmap_source_surface(b);
   if (!src) return OutOfMemory;
 
