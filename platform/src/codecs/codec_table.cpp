@@ -1,11 +1,14 @@
 #include "codecs/codec.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
 
 #include <sys/mman.h>
+
+#include "core/thread_pool.h"
 
 namespace platform::codecs {
 namespace {
@@ -146,6 +149,19 @@ uint8_t* take_spare(size_t n) {
   return p;
 }
 
+// Each fresh page costs a fault and its clearing, at a fraction of copying
+// speed on this kind of machine; the workers take them side by side, several
+// times faster than the one thread that would meet them while writing.
+void fault_in(uint8_t* p, size_t n) {
+  constexpr size_t kPage = 4096, kPart = size_t(8) << 20;
+  const int parts = int(std::min<size_t>(size_t(platform::parallel_width()), n / kPart));
+  if (parts <= 1) return;
+  platform::run_parts(parts, [&](int t) {
+    volatile uint8_t* q = p;
+    for (size_t i = n * size_t(t) / size_t(parts); i < n * size_t(t + 1) / size_t(parts); i += kPage) q[i] = 0;
+  });
+}
+
 }  // namespace
 
 void release_spare_pixels() {
@@ -213,7 +229,8 @@ PixelBuffer allocate_bytes(size_t n, bool* fresh) {
     if (p > base) munmap(base, size_t(p - base));
     if (base + span > p + n) munmap(p + n, size_t(base + span - (p + n)));
     madvise(p, n, MADV_HUGEPAGE);
-    return PixelBuffer(p, PixelFree{n});  // zeroed by the system as it is touched
+    fault_in(p, n);
+    return PixelBuffer(p, PixelFree{n});  // zeroed by the system
   }
   return PixelBuffer(static_cast<uint8_t*>(std::malloc(n ? n : 1)));
 }
