@@ -96,6 +96,8 @@ int main(int argc, char** argv) {
     std::printf("  %-40s %8.2f ms  %6.2fx the copy\n", rows[i].what, t[i], t[i] / t[0]);
   bool all = aim("24-bit read+write lock + unlock / one copy", t[1] / t[0], 2.0);
   all &= aim("32-bit ARGB read lock + unlock / one copy", t[4] / t[0], 0.05);
+  // Premultiplying out and comparing back are two passes of arithmetic over the pixels.
+  all &= aim("32-bit PARGB read+write lock + unlock / one copy", t[6] / t[0], 2.0);
   all &= aim("opaqueness scan / one copy", t[7] / t[0], 0.6);
   if (!opaque) std::printf("(the photograph was not found opaque)\n");
   GdipDisposeImage(reinterpret_cast<GpImage*>(b));
