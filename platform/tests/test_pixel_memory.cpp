@@ -2,6 +2,7 @@
 // translucent pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -27,6 +28,18 @@ TEST(PixelMemory, OneTranslucentPixelIsFoundWhereverItIs) {
     px[at * 4 + 1] = 255;
   }
   EXPECT_TRUE(all_opaque(px.data(), 0));
+
+  // A picture big enough to be read in parts: one pixel at either end of each.
+  const size_t big = (size_t(9) << 20) + 3;
+  std::vector<uint8_t> many(big * 4, 255);
+  EXPECT_TRUE(all_opaque(many.data(), big));
+  for (size_t part = 1; part <= 4; ++part)
+    for (size_t at : {big * part / 4 - 1, std::min(big * part / 4, big - 1), big * (part - 1) / 4}) {
+      SCOPED_TRACE(at);
+      many[at * 4 + 3] = 0;
+      EXPECT_FALSE(all_opaque(many.data(), big));
+      many[at * 4 + 3] = 255;
+    }
 }
 
 // A big buffer freed is handed out again for one of about its size; pixels

@@ -1,6 +1,7 @@
 #include "codecs/codec.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -244,9 +245,12 @@ PixelBuffer allocate_pixels(int width, int height, bool zeroed) {
   return p;
 }
 
-bool all_opaque(const uint8_t* bgra, size_t pixel_count) {
-  // Blocks without an early exit inside, so that the AND of their words
-  // runs vectorised at the speed of reading memory.
+namespace {
+
+// Blocks without an early exit inside, so that the AND of their words runs
+// vectorised at the speed of reading memory; `stop` is looked at between
+// blocks, so that one part finding a translucent pixel ends the others.
+bool opaque_run(const uint8_t* bgra, size_t pixel_count, const std::atomic<bool>* stop) {
   static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "alpha is the top byte of a pixel word");
   constexpr size_t kBlock = 256;
   size_t i = 0;
@@ -259,10 +263,26 @@ bool all_opaque(const uint8_t* bgra, size_t pixel_count) {
       all &= v;
     }
     if ((all >> 24) != 0xFF) return false;
+    if (stop && (i & 0xFFFF) == 0 && stop->load(std::memory_order_relaxed)) return false;
   }
   for (; i < pixel_count; ++i)
     if (bgra[i * 4 + 3] != 255) return false;
   return true;
+}
+
+}  // namespace
+
+bool all_opaque(const uint8_t* bgra, size_t pixel_count) {
+  // A big picture is read by the workers side by side.
+  constexpr size_t kPart = size_t(2) << 20;  // pixels
+  const int parts = int(std::min<size_t>(size_t(platform::parallel_width()), pixel_count / kPart));
+  if (parts <= 1) return opaque_run(bgra, pixel_count, nullptr);
+  std::atomic<bool> translucent{false};
+  platform::run_parts(parts, [&](int t) {
+    const size_t from = pixel_count * size_t(t) / size_t(parts), to = pixel_count * size_t(t + 1) / size_t(parts);
+    if (!opaque_run(bgra + from * 4, to - from, &translucent)) translucent.store(true, std::memory_order_relaxed);
+  });
+  return !translucent.load();
 }
 
 }  // namespace platform::codecs
