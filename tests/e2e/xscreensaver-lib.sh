@@ -25,8 +25,8 @@ xss_program() {
   mkdir -p "$E2E_TMP/bin"
   chmod 755 "$E2E_TMP/bin"
   install -m 755 "$1" "$E2E_TMP/bin/" || e2e_fail "cannot copy $1 for the daemon's user"
-  # The GTK backend it opens, beside it as in the installed folder.
-  install -m 644 "$E2E_BIN/platform_gtk.so" "$E2E_TMP/bin/" || e2e_fail "cannot copy the GTK module for the daemon's user"
+  # The modules it opens (the GTK backend, codecs), beside it as installed.
+  install -m 644 "$E2E_BIN"/platform_*.so "$E2E_TMP/bin/" || e2e_fail "cannot copy the modules for the daemon's user"
   echo "$E2E_TMP/bin/$(basename "$1")"
 }
 

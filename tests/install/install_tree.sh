@@ -35,15 +35,37 @@ for link in "$prefix"/bin/*; do
   [ -x "$link" ] || fail "$link does not lead to an executable"
 done
 [ -x "$prefix/lib/varneta/slidemenu.so" ] && fail "slidemenu.so is executable"
-[ -x "$prefix/lib/varneta/platform_gtk.so" ] && fail "platform_gtk.so is executable"
+for module in "$prefix"/lib/varneta/platform_*.so; do
+  [ -x "$module" ] && fail "$module is executable"
+done
 
-# GTK is the backend module's alone: no program loads it to start.
-needs_gtk() { readelf -d "$1" | grep -Eq 'NEEDED.*\[lib(gtk|gdk)-3\.so'; }
+# GTK, libtiff and exiv2 are the modules' alone: no program loads them to start.
+needs() { readelf -d "$1" | grep -Eq "NEEDED.*\\[lib($2)\\.so"; }
 for program in "$prefix"/lib/varneta/*; do
   case $program in *.so) continue ;; esac
-  needs_gtk "$program" && fail "$(basename "$program") needs GTK to start"
+  needs "$program" 'gtk-3|gdk-3|tiff|exiv2' && fail "$(basename "$program") needs GTK, libtiff or exiv2 to start"
 done
-needs_gtk "$prefix/lib/varneta/platform_gtk.so" || fail "platform_gtk.so does not use GTK"
+needs "$prefix/lib/varneta/platform_gtk.so" gtk-3 || fail "platform_gtk.so does not use GTK"
+needs "$prefix/lib/varneta/platform_tiff.so" tiff || fail "platform_tiff.so does not use libtiff"
+needs "$prefix/lib/varneta/platform_exif.so" exiv2 || fail "platform_exif.so does not use exiv2"
+
+# A TIFF file and a photograph open through the codec modules beside the
+# program; without the TIFF module, stderr says so.
+convert -size 8x8 xc:red "$work/red.tif"
+convert -size 8x8 xc:red "$work/red.jpg"
+echo exit > "$work/exit.txt"
+open_picture() {
+  PLATFORM_BACKEND=headless PLATFORM_SCRIPT="$work/exit.txt" "$prefix/lib/varneta/imageprops" "$1" 2>&1 >/dev/null
+}
+for picture in red.tif red.jpg; do
+  out=$(open_picture "$work/$picture") || fail "imageprops $picture exited $?"
+  [ -z "$out" ] || fail "imageprops $picture printed: $out"
+done
+mv "$prefix/lib/varneta/platform_tiff.so" "$work/tiff_module"
+out=$(open_picture "$work/red.tif")
+[[ "$out" == "platform: cannot load the TIFF codec: no platform_tiff.so in $prefix/lib/varneta, "* ]] ||
+  fail "imageprops without the TIFF module printed: $out"
+mv "$work/tiff_module" "$prefix/lib/varneta/platform_tiff.so"
 
 # On a display, a program opens the module beside it: on one that does not
 # exist it is GTK that finds none. A module missing or unreadable is named on
@@ -66,7 +88,7 @@ check_display_run() {
 check_display_run 'skeleton: cannot open display ":987"'
 module="$prefix/lib/varneta/platform_gtk.so"
 mv "$module" "$work/module"
-check_display_run "skeleton: cannot open display \":987\": cannot load the GTK backend: no platform_gtk.so in $prefix/lib/varneta, $prefix/lib, $prefix"
+check_display_run "skeleton: cannot open display \":987\": cannot load the GTK backend: no platform_gtk.so in $prefix/lib/varneta, $prefix/lib, $prefix, " reason
 echo 'not a module' > "$module"
 check_display_run "skeleton: cannot open display \":987\": cannot load the GTK backend: $module: " reason
 mv "$work/module" "$module"

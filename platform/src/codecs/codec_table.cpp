@@ -9,6 +9,7 @@
 
 #include <sys/mman.h>
 
+#include "codecs/on_demand.h"
 #include "core/thread_pool.h"
 
 namespace platform::codecs {
@@ -31,11 +32,11 @@ constexpr Codec kCodecs[] = {
     {u"BMP codec", u"BMP", u"*.BMP;*.DIB;*.RLE", u"image/bmp", codec_clsid(0), ImageFormatBMP, kBmpSig, bmp::sniff,
      bmp::decode, bmp::encode, nullptr, nullptr},
     {u"JPEG codec", u"JPEG", u"*.JPG;*.JPEG;*.JPE;*.JFIF", u"image/jpeg", codec_clsid(1), ImageFormatJPEG, kJpegSig,
-     jpeg::sniff, jpeg::decode, jpeg::encode, exif::read, exif::write},
+     jpeg::sniff, jpeg::decode, jpeg::encode, exif_on_demand::read, exif_on_demand::write},
     {u"GIF codec", u"GIF", u"*.GIF", u"image/gif", codec_clsid(2), ImageFormatGIF, kGifSig, gif::sniff, gif::decode,
      gif::encode, nullptr, nullptr},
     {u"TIFF codec", u"TIFF", u"*.TIF;*.TIFF", u"image/tiff", codec_clsid(5), ImageFormatTIFF, kTiffSig, tiff::sniff,
-     tiff::decode, tiff::encode, exif::read, exif::write},
+     tiff_on_demand::decode, tiff_on_demand::encode, exif_on_demand::read, exif_on_demand::write},
     {u"PNG codec", u"PNG", u"*.PNG", u"image/png", codec_clsid(6), ImageFormatPNG, kPngSig, png::sniff, png::decode,
      png::encode, nullptr, png::write_metadata},  // the decoder reads its own metadata
     {u"ICO codec", u"ICO", u"*.ICO", u"image/x-icon", codec_clsid(7), ImageFormatIcon, kIcoSig, ico::sniff,

@@ -8,6 +8,7 @@
 #include <png.h>
 
 #include "codecs/codec.h"
+#include "codecs/on_demand.h"
 #include "codecs/palette.h"
 
 namespace platform::codecs::png {
@@ -129,7 +130,7 @@ Gdiplus::Status take_tags(Bytes data, Decoded& out) {
   try {
     std::vector<Property> items;
     MetadataBlocks blocks;
-    if (exif::read(data, items, blocks) != Gdiplus::Ok) return Gdiplus::Ok;
+    if (exif_on_demand::read(data, items, blocks) != Gdiplus::Ok) return Gdiplus::Ok;
     bool profile = false;
     for (const Property& p : items) profile |= p.id == PropertyTagICCProfile;
     if (!profile)
@@ -319,7 +320,7 @@ void name_profile(std::vector<uint8_t>& file) {
 }  // namespace
 
 Gdiplus::Status write_metadata(std::vector<uint8_t>& file, const MetadataEdit& edit) {
-  Gdiplus::Status s = exif::write(file, edit);
+  Gdiplus::Status s = exif_on_demand::write(file, edit);
   if (s != Gdiplus::Ok) return s;
   try {
     name_profile(file);

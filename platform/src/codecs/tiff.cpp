@@ -188,11 +188,6 @@ Status decode_page(TIFF* t, Decoded& out) {
 
 }  // namespace
 
-bool sniff(Bytes d) {
-  return d.size() >= 8 && ((d[0] == 'I' && d[1] == 'I' && (d[2] == 42 || d[2] == 43) && d[3] == 0) ||
-                           (d[0] == 'M' && d[1] == 'M' && d[2] == 0 && (d[3] == 42 || d[3] == 43)));
-}
-
 Status decode(Bytes data, Decoded& out) {
   Stream s;
   s.data = data.data();

@@ -1,8 +1,6 @@
 // Choosing the backend of the process, and the defaults of the slots that
 // need code.
-#include <dlfcn.h>
 #include <errno.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -14,6 +12,7 @@
 #include <platform/user.h>
 
 #include "backend/backend.h"
+#include "core/modules.h"
 #include "gdiplus/font_config.h"
 #include "user/message_box_buttons.h"
 
@@ -47,62 +46,20 @@ std::string display_name() {
 }
 
 #ifdef PLATFORM_GTK_MODULE
-std::string executable_folder() {
-  char buf[4096];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf);
-  if (n <= 0 || n == sizeof buf) return {};
-  std::string path(buf, static_cast<size_t>(n));
-  return path.substr(0, path.rfind('/'));
-}
-
-// The GTK module, opened once. It lies beside the program in the installed
-// private folder; a build tree keeps it at its top, one or two folders above
-// its programs and tools.
-struct GtkModule {
-  Backend* (*create)() = nullptr;
-  std::string error;  // why there is no `create`
-};
-
-GtkModule open_gtk_module() {
-  GtkModule m;
-  std::string folder = executable_folder();
-  std::string tried;
-  for (int up = 0; up < 3 && !folder.empty(); ++up) {
-    const std::string path = folder + "/" PLATFORM_GTK_MODULE;
-    if (access(path.c_str(), F_OK) == 0) {
-      // Bound at once, so that a module which does not fit this program fails
-      // here and not at some later call. Never closed: GTK cannot be unloaded.
-      void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-      if (!module) {
-        m.error = std::string("cannot load the GTK backend: ") + dlerror();
-      } else {
-        m.create = reinterpret_cast<Backend* (*)()>(dlsym(module, PLATFORM_GTK_ENTRY));
-        if (!m.create) m.error = "cannot load the GTK backend: " + path + " has no " PLATFORM_GTK_ENTRY;
-      }
-      return m;
-    }
-    tried += (tried.empty() ? "" : ", ") + folder;
-    const size_t slash = folder.rfind('/');
-    folder.resize(slash == std::string::npos ? 0 : slash);
-  }
-  m.error = "cannot load the GTK backend: no " PLATFORM_GTK_MODULE " in " +
-            (tried.empty() ? std::string("the program's folder") : tried);
-  return m;
-}
-
 // The GTK backend on the default display; null, with the module's trouble in
 // `why` (empty when it is only that no display opens).
 std::unique_ptr<Backend> create_gtk_backend(std::string* why) {
-  static const GtkModule module = open_gtk_module();
+  std::string error;
+  auto create = reinterpret_cast<Backend* (*)()>(module_symbol(PLATFORM_GTK_MODULE, PLATFORM_GTK_ENTRY, &error));
   why->clear();
-  if (!module.create) {
-    *why = module.error;
+  if (!create) {
+    *why = "cannot load the GTK backend: " + error;
     return nullptr;
   }
   // GTK's widgets draw their text with the layer's fonts, so that fontconfig
   // is set up once.
   use_layer_font_config();
-  return std::unique_ptr<Backend>(module.create());
+  return std::unique_ptr<Backend>(create());
 }
 #endif
 
