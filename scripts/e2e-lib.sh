@@ -3,6 +3,9 @@
 # screenshots, and ends with e2e_pass (or any e2e_fail).
 
 E2E_ARTIFACTS=${E2E_ARTIFACTS:?run under scripts/e2e-xvfb.sh}
+# ImageMagick's threads only spin on screenshots this small, taking the
+# processors from the tests and builds running beside; the results are the same.
+export MAGICK_THREAD_LIMIT=1
 E2E_BIN=${PROJECT_BINARY_DIR:?PROJECT_BINARY_DIR is not set}
 E2E_PIDS=()
 
