@@ -352,4 +352,41 @@ TEST_F(ImagingLockCost, PackingInPlaceKeepsEveryPixelAtEveryWidth) {
   }
 }
 
+// A reader's 24-bit lock hands out a copy: what the reader writes into it
+// never reaches the picture.
+TEST_F(ImagingLockCost, WritesIntoAReadersTwentyFourBitLockAreNotTaken) {
+  const int w = 19, h = 6;
+  const std::vector<uint8_t> original = noise(w, h);
+  GpBitmap* b = bitmap_with(w, h, PixelFormat24bppRGB, original);
+  BitmapData d{};
+  ASSERT_EQ(GdipBitmapLockBits(b, nullptr, ImageLockModeRead, PixelFormat24bppRGB, &d), Ok);
+  for (int y = 0; y < h; ++y) memset(static_cast<uint8_t*>(d.Scan0) + y * d.Stride, 0, size_t(w) * 3);
+  ASSERT_EQ(GdipBitmapUnlockBits(b, &d), Ok);
+  EXPECT_EQ(pixels_of(b), original);
+  GdipDisposeImage(img(b));
+}
+
+// While a writer's lock holds the pixels packed where they lie, the picture
+// is refused as a source of drawing (it would show the packed bytes); once
+// unlocked it draws as it is.
+TEST_F(ImagingLockCost, APicturePackedByItsLockIsNotDrawnUntilUnlocked) {
+  const int w = 16, h = 8;
+  const std::vector<uint8_t> original = noise(w, h);
+  GpBitmap* b = bitmap_with(w, h, PixelFormat24bppRGB, original);
+  GpBitmap* to = bitmap_with(w, h, PixelFormat32bppARGB, std::vector<uint8_t>(size_t(w) * h * 4, 0));
+  GpGraphics* g = nullptr;
+  ASSERT_EQ(GdipGetImageGraphicsContext(img(to), &g), Ok);
+  BitmapData d{};
+  ASSERT_EQ(GdipBitmapLockBits(b, nullptr, ImageLockModeRead | ImageLockModeWrite, PixelFormat24bppRGB, &d), Ok);
+  EXPECT_EQ(GdipDrawImageI(g, img(b), 0, 0), WrongState);
+  GpTexture* texture = nullptr;
+  EXPECT_EQ(GdipCreateTexture(img(b), WrapModeTile, &texture), WrongState);
+  ASSERT_EQ(GdipBitmapUnlockBits(b, &d), Ok);
+  ASSERT_EQ(GdipDrawImageI(g, img(b), 0, 0), Ok);
+  GdipDeleteGraphics(g);
+  EXPECT_EQ(pixels_of(to), original);
+  GdipDisposeImage(img(to));
+  GdipDisposeImage(img(b));
+}
+
 }  // namespace

@@ -101,6 +101,12 @@ void pixels_changed_in(GpBitmap* bitmap, const Gdiplus::Rect& rect, bool opaque_
 void remember_source(GpBitmap* bitmap, const std::string& path, const struct stat& st);
 // Drops the reduced copy (it no longer shows the pixels).
 void drop_reduced(GpImage* image);
+// Whether an open 24-bit lock holds the pixels packed where they lie: until
+// it is unlocked they show nothing that can be drawn.
+inline bool pixels_packed_by_lock(const GpImage* image) {
+  return image->locked && !image->lock_buffer && image->lock_format == PixelFormat24bppRGB &&
+         !(image->lock_flags & Gdiplus::ImageLockModeUserInputBuf);
+}
 
 // The pixels as an encoder reads them (after sync_pixels).
 codecs::PixelView pixel_view(GpBitmap* bitmap);

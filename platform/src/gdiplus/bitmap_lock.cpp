@@ -91,13 +91,16 @@ bool row_in(const uint8_t* src, uint8_t* dst, int n, PixelFormat f) {
   return changed;
 }
 
-// Whether a 24-bit lock of `r` can pack the pixels where they are: the
-// bitmap's own memory, all of it opaque (so the alpha packing drops is 255
-// everywhere and widening restores it), whole rows, nothing drawing into it.
-// It needs no buffer of three quarters of the picture, touched afresh.
-bool packs_in_place(const GpBitmap* b, const Rect& r, PixelFormat format, bool user_buffer) {
-  return format == PixelFormat24bppRGB && !user_buffer && b->opaque && b->owned && b->pixels == b->owned.get() &&
-         b->draw_depth == 0 && r.X == 0 && r.Width == b->width;
+// Whether a 24-bit lock of `r` can pack the pixels where they are: a lock
+// for writing (a reader's lock must leave the pixels as they were, whatever
+// it does to what it was handed), the bitmap's own memory, all of it opaque
+// (so the alpha packing drops is 255 everywhere and widening restores it),
+// whole rows, nothing drawing into it. It needs no buffer of three quarters
+// of the picture, touched afresh.
+bool packs_in_place(const GpBitmap* b, const Rect& r, PixelFormat format, UINT flags) {
+  return format == PixelFormat24bppRGB && (flags & ImageLockModeWrite) && !(flags & ImageLockModeUserInputBuf) &&
+         b->opaque && b->owned && b->pixels == b->owned.get() && b->draw_depth == 0 && r.X == 0 &&
+         r.Width == b->width;
 }
 
 // Rows [lo, hi) handed to `rows` in parts over the process's workers when
@@ -174,7 +177,7 @@ GpStatus WINAPI GdipBitmapLockBits(GpBitmap* bitmap, const Rect* rect, UINT flag
   platform::codecs::PixelBuffer buffer;
   const bool view =
       !user_buffer && (format == PixelFormat32bppARGB || (format == PixelFormat32bppRGB && b->opaque));
-  const bool in_place = packs_in_place(b, r, format, user_buffer);
+  const bool in_place = packs_in_place(b, r, format, flags);
   uint8_t* const first = b->pixels + (size_t(r.Y) * b->width + r.X) * 4;
   if (user_buffer) {
     if (!data->Scan0 || (data->Stride < 0 ? -int64_t(data->Stride) : int64_t(data->Stride)) < int64_t(r.Width) * bytes_pp)
@@ -230,7 +233,7 @@ GpStatus WINAPI GdipBitmapUnlockBits(GpBitmap* bitmap, BitmapData* data) {
   const INT stride = b->lock_stride;
   const bool user_buffer = (b->lock_flags & ImageLockModeUserInputBuf) != 0;
   uint8_t* const first = b->pixels + (size_t(r.Y) * b->width + r.X) * 4;
-  const bool in_place = !user_buffer && !b->lock_buffer && f == PixelFormat24bppRGB;
+  const bool in_place = platform::gdiplus::pixels_packed_by_lock(b);
   const bool view = !user_buffer && !in_place && scan0 == first;
   const bool write = (b->lock_flags & ImageLockModeWrite) != 0;
   bool changed = false;

@@ -209,7 +209,7 @@ bool image_size(GpImage* image, int* width, int* height) {
 
 cairo_surface_t* bitmap_source_surface(GpBitmap* bitmap) {
   GpBitmap* b = gdiplus::live_bitmap(bitmap);
-  if (!b || gdiplus::sync_pixels(b) != Gdiplus::Ok) return nullptr;
+  if (!b || gdiplus::pixels_packed_by_lock(b) || gdiplus::sync_pixels(b) != Gdiplus::Ok) return nullptr;
   if (!b->owned) {
     // The caller's memory may have changed since we last looked.
     if (b->premul) {

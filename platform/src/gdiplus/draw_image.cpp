@@ -1,5 +1,6 @@
 // Drawing images and cached bitmaps; texture brushes of images.
 #include "core/surface_copy.h"
+#include "gdiplus/bitmap.h"
 #include "gdiplus/bitmap_surface.h"
 #include "gdiplus/brush_internal.h"
 #include "gdiplus/draw_surface.h"
@@ -13,7 +14,7 @@ namespace {
 // bitmap); `status` says why there are none.
 cairo_surface_t* image_surface(GpImage* image, GpStatus* status) {
   GpBitmap* bitmap = image_as_bitmap(image);
-  *status = bitmap ? bitmap_full_pixels(bitmap) : InvalidParameter;
+  *status = !bitmap ? InvalidParameter : gdiplus::pixels_packed_by_lock(bitmap) ? WrongState : bitmap_full_pixels(bitmap);
   if (*status != Ok) return nullptr;
   cairo_surface_t* s = bitmap_source_surface(bitmap);
   if (!s) *status = OutOfMemory;
@@ -28,6 +29,8 @@ GpStatus GdipDrawImageRectRectI(GpGraphics* graphics, GpImage* image, INT dstx, 
   if (!alive(graphics) || !image_as_bitmap(image)) return InvalidParameter;
   if (srcUnit != UnitPixel) return InvalidParameter;
   if (imageAttributes) return NotImplemented;
+  // Pixels packed by an open lock show nothing until it is unlocked.
+  if (gdiplus::pixels_packed_by_lock(image_as_bitmap(image))) return WrongState;
   // A strong downscale reads a reduced copy (fewer pixels, each already the
   // average of a block, give the same area average); a bitmap loaded only to
   // be shown, its smaller picture.
