@@ -25,6 +25,11 @@ class Pool {
         break;  // fewer workers; the caller does the rest
       }
     }
+    // Each worker past its start before the first job: a process that ends
+    // soon after never has a thread half set up (whose start-up records a
+    // leak checker at exit would take for leaks).
+    std::unique_lock<std::mutex> lock(m_);
+    started_cv_.wait(lock, [&] { return started_ == workers_; });
   }
 
   int width() const { return workers_ + 1; }
@@ -64,6 +69,8 @@ class Pool {
   void serve() {
     unsigned seen = 0;
     std::unique_lock<std::mutex> lock(m_);
+    ++started_;
+    started_cv_.notify_one();
     for (;;) {
       wake_.wait(lock, [&] { return generation_ != seen; });
       seen = generation_;
@@ -81,6 +88,8 @@ class Pool {
   }
 
   int workers_ = 0;
+  int started_ = 0;  // workers that reached serve()
+  std::condition_variable started_cv_;
   std::mutex busy_;  // one job at a time
   std::mutex m_;
   std::condition_variable wake_, finished_;
