@@ -30,6 +30,18 @@ void nakresli_histogram(Gdiplus::Bitmap* obrazek, const histogram::LevelCounts& 
   }
 }
 
+// Hands all of `obrazek` to `cti` for reading only. An ARGB lock is a view of
+// the pixels themselves, whatever their alpha: nothing copied, nothing taken back.
+template <typename Cti>
+bool cti_pixely(Gdiplus::Bitmap& obrazek, Cti&& cti) {
+  const Gdiplus::Rect vse(0, 0, static_cast<INT>(obrazek.GetWidth()), static_cast<INT>(obrazek.GetHeight()));
+  Gdiplus::BitmapData data{};
+  if (obrazek.LockBits(&vse, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) != Gdiplus::Ok) return false;
+  cti(static_cast<const Gdiplus::BitmapData&>(data));
+  obrazek.UnlockBits(&data);
+  return true;
+}
+
 }  // namespace
 
 CWndClassInfo& Aplikace::GetWndClassInfo() {
@@ -64,8 +76,7 @@ void Aplikace::SpocitejHistogramy(bool vazeny) {
     if (!*h) *h = std::make_unique<Gdiplus::Bitmap>(kHistogramWidth, kHistogramHeight, PixelFormat24bppRGB);
 
   histogram::Histograms pocty;
-  if (!frame::edit_pixels(*m_obrazek, PixelFormat24bppRGB,
-                          [&](Gdiplus::BitmapData& data) { pocty = histogram::count_levels(data, vazeny); })) {
+  if (!cti_pixely(*m_obrazek, [&](const Gdiplus::BitmapData& data) { pocty = histogram::count_levels(data, vazeny); })) {
     // The histograms are left showing their background only.
     histogram::LevelCounts prazdne{};
     auto nic = [](BYTE) { return Gdiplus::Color(0, 0, 0); };
@@ -81,7 +92,10 @@ void Aplikace::SpocitejHistogramy(bool vazeny) {
 }
 
 void Aplikace::PrevedNaSedou(bool vazeny) {
-  if (m_obrazek && frame::edit_pixels(*m_obrazek, PixelFormat24bppRGB, [&](Gdiplus::BitmapData& data) {
+  // A 32-bit RGB lock of an opaque picture is its own pixels (no packing to
+  // triples and back); the colours written make their pixels opaque, as a
+  // 24-bit lock's would.
+  if (m_obrazek && frame::edit_pixels(*m_obrazek, PixelFormat32bppRGB, [&](Gdiplus::BitmapData& data) {
         histogram::convert_to_grey(data, vazeny);
       }))
     Prekreslit();

@@ -1,11 +1,72 @@
 #include "levels.h"
 
+#include <algorithm>
+#include <vector>
+
+#include <platform/parallel.h>
+
 namespace histogram {
 
 namespace {
 
 uint8_t* row_of(const Gdiplus::BitmapData& pixels, UINT y) {
   return static_cast<uint8_t*>(pixels.Scan0) + static_cast<ptrdiff_t>(y) * pixels.Stride;
+}
+
+int bytes_per_pixel(const Gdiplus::BitmapData& pixels) { return pixels.PixelFormat == PixelFormat24bppRGB ? 3 : 4; }
+
+// Below this many pixels waking the workers costs more than the loop.
+constexpr uint64_t kWorthSplitting = 1 << 18;
+
+// Rows [0, height) in bands over the process's workers, rows(lo, hi, part)
+// once for each band.
+template <typename Rows>
+void in_bands(const Gdiplus::BitmapData& pixels, Rows&& rows) {
+  const UINT h = pixels.Height;
+  int parts = 1;
+  if (uint64_t{pixels.Width} * h >= kWorthSplitting) parts = static_cast<int>(std::min<UINT>(platform::parallel_width(), h));
+  if (parts <= 1) return rows(0u, h, 0);
+  platform::run_parts(parts, [&](int t) {
+    rows(static_cast<UINT>(uint64_t{h} * t / parts), static_cast<UINT>(uint64_t{h} * (t + 1) / parts), t);
+  });
+}
+
+template <int kBytes, bool kWeighted>
+void count_rows(const Gdiplus::BitmapData& pixels, UINT lo, UINT hi, Histograms& h) {
+  for (UINT y = lo; y < hi; ++y) {
+    const uint8_t* p = row_of(pixels, y);
+    for (UINT x = 0; x < pixels.Width; ++x, p += kBytes) {
+      ++h.brightness[brightness(p[0], p[1], p[2], kWeighted)];
+      ++h.blue[p[0]];
+      ++h.green[p[1]];
+      ++h.red[p[2]];
+    }
+  }
+}
+
+template <int kBytes>
+void count_rows(const Gdiplus::BitmapData& pixels, UINT lo, UINT hi, bool weighted, Histograms& h) {
+  if (weighted)
+    count_rows<kBytes, true>(pixels, lo, hi, h);
+  else
+    count_rows<kBytes, false>(pixels, lo, hi, h);
+}
+
+// Written for the vectoriser (indexed, one row not aliasing another); the
+// AVX2 build of it, where the processor has AVX2, does a row in a third of the time.
+template <int kBytes>
+__attribute__((target_clones("avx2", "default"))) void grey_rows(const Gdiplus::BitmapData& pixels, UINT lo, UINT hi,
+                                                                 bool weighted) {
+  const size_t w = pixels.Width;
+  for (UINT y = lo; y < hi; ++y) {
+    uint8_t* __restrict p = row_of(pixels, y);
+    for (size_t x = 0; x < w; ++x) {
+      const uint8_t v = brightness(p[kBytes * x], p[kBytes * x + 1], p[kBytes * x + 2], weighted);
+      p[kBytes * x] = v;
+      p[kBytes * x + 1] = v;
+      p[kBytes * x + 2] = v;
+    }
+  }
 }
 
 }  // namespace
@@ -16,16 +77,23 @@ uint8_t brightness(uint8_t blue, uint8_t green, uint8_t red, bool weighted) {
 }
 
 Histograms count_levels(const Gdiplus::BitmapData& pixels, bool weighted) {
-  Histograms h;
-  for (UINT y = 0; y < pixels.Height; ++y) {
-    const uint8_t* p = row_of(pixels, y);
-    for (UINT x = 0; x < pixels.Width; ++x, p += 3) {
-      ++h.brightness[brightness(p[0], p[1], p[2], weighted)];
-      ++h.blue[p[0]];
-      ++h.green[p[1]];
-      ++h.red[p[2]];
+  // Each band counts into its own arrays: no two threads share a counter.
+  std::vector<Histograms> bands(static_cast<size_t>(std::max(platform::parallel_width(), 1)));
+  const bool packed = bytes_per_pixel(pixels) == 3;
+  in_bands(pixels, [&](UINT lo, UINT hi, int t) {
+    if (packed)
+      count_rows<3>(pixels, lo, hi, weighted, bands[t]);
+    else
+      count_rows<4>(pixels, lo, hi, weighted, bands[t]);
+  });
+  Histograms h = bands[0];
+  for (size_t t = 1; t < bands.size(); ++t)
+    for (int i = 0; i < 256; ++i) {
+      h.brightness[i] += bands[t].brightness[i];
+      h.red[i] += bands[t].red[i];
+      h.green[i] += bands[t].green[i];
+      h.blue[i] += bands[t].blue[i];
     }
-  }
   return h;
 }
 
@@ -41,19 +109,14 @@ int bar_length(int32_t count, int32_t largest) {
   return static_cast<int>(int64_t{count} * 100 / largest);
 }
 
-// Written for the vectoriser (indexed, one row not aliasing another); the
-// AVX2 build of it, where the processor has AVX2, does a row in a third of the time.
-__attribute__((target_clones("avx2", "default"))) void convert_to_grey(Gdiplus::BitmapData& pixels, bool weighted) {
-  const size_t w = pixels.Width;
-  for (UINT y = 0; y < pixels.Height; ++y) {
-    uint8_t* __restrict p = row_of(pixels, y);
-    for (size_t x = 0; x < w; ++x) {
-      const uint8_t v = brightness(p[3 * x], p[3 * x + 1], p[3 * x + 2], weighted);
-      p[3 * x] = v;
-      p[3 * x + 1] = v;
-      p[3 * x + 2] = v;
-    }
-  }
+void convert_to_grey(Gdiplus::BitmapData& pixels, bool weighted) {
+  const bool packed = bytes_per_pixel(pixels) == 3;
+  in_bands(pixels, [&](UINT lo, UINT hi, int) {
+    if (packed)
+      grey_rows<3>(pixels, lo, hi, weighted);
+    else
+      grey_rows<4>(pixels, lo, hi, weighted);
+  });
 }
 
 }  // namespace histogram

@@ -1,6 +1,7 @@
-// The histogram program's pixel arithmetic over a locked 24-bit image (rows
-// Stride bytes apart, each pixel blue, green, red): brightness, the level
-// counts and their bar lengths, and the conversion to grey.
+// The histogram program's pixel arithmetic over a locked image (rows Stride
+// bytes apart, each pixel blue, green, red, and in a 32-bit lock a fourth byte
+// left alone): brightness, the level counts and their bar lengths, and the
+// conversion to grey. A big image's rows are split over the process's workers.
 #pragma once
 
 #include <array>
@@ -23,7 +24,7 @@ struct Histograms {
 };
 
 // Counts every pixel once in each of the four arrays; padding bytes at the
-// end of a row belong to no pixel and are skipped.
+// end of a row, and a 32-bit pixel's fourth byte, belong to no level.
 Histograms count_levels(const Gdiplus::BitmapData& pixels, bool weighted);
 
 // The largest count of the array (0 for an empty one).
@@ -33,7 +34,8 @@ int32_t largest_count(const LevelCounts& counts);
 // truncated, without overflow for any image size; 0 when largest is 0.
 int bar_length(int32_t count, int32_t largest);
 
-// Stores each pixel's brightness in its blue, green and red byte.
+// Stores each pixel's brightness in its blue, green and red byte; a 32-bit
+// pixel's fourth byte and the padding stay as they were.
 void convert_to_grey(Gdiplus::BitmapData& pixels, bool weighted);
 
 }  // namespace histogram

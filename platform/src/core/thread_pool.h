@@ -1,19 +1,7 @@
 // One set of worker threads for the whole process, shared by every job that
 // splits its work (scaling, reducing, converting pixels). Starting threads per
-// call costs more than a small job takes.
+// call costs more than a small job takes. Programs reach it through the same
+// public declarations.
 #pragma once
 
-#include <functional>
-
-namespace platform {
-
-// How many parts a job may usefully be split into: the workers plus the
-// calling thread (1 when the machine has one processor).
-int parallel_width();
-
-// Runs work(0) ... work(parts - 1), each once, on the workers and the calling
-// thread, and returns when all have run. Parts must not throw. A job started
-// while another runs (or from inside a part) runs on the calling thread alone.
-void run_parts(int parts, const std::function<void(int)>& work);
-
-}  // namespace platform
+#include <platform/parallel.h>
