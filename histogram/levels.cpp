@@ -55,8 +55,8 @@ void count_rows(const Gdiplus::BitmapData& pixels, UINT lo, UINT hi, bool weight
 // Written for the vectoriser (indexed, one row not aliasing another); the
 // AVX2 build of it, where the processor has AVX2, does a row in a third of the time.
 template <int kBytes>
-__attribute__((target_clones("avx2", "default"))) void grey_rows(const Gdiplus::BitmapData& pixels, UINT lo, UINT hi,
-                                                                 bool weighted) {
+__attribute__((always_inline)) inline void grey_rows(const Gdiplus::BitmapData& pixels, UINT lo, UINT hi,
+                                                      bool weighted) {
   const size_t w = pixels.Width;
   for (UINT y = lo; y < hi; ++y) {
     uint8_t* __restrict p = row_of(pixels, y);
@@ -67,6 +67,16 @@ __attribute__((target_clones("avx2", "default"))) void grey_rows(const Gdiplus::
       p[kBytes * x + 2] = v;
     }
   }
+}
+
+// One clone set per pixel size: clang multiversions no function templates.
+__attribute__((target_clones("avx2", "default"))) void grey_rows_3(const Gdiplus::BitmapData& pixels, UINT lo,
+                                                                   UINT hi, bool weighted) {
+  grey_rows<3>(pixels, lo, hi, weighted);
+}
+__attribute__((target_clones("avx2", "default"))) void grey_rows_4(const Gdiplus::BitmapData& pixels, UINT lo,
+                                                                   UINT hi, bool weighted) {
+  grey_rows<4>(pixels, lo, hi, weighted);
 }
 
 }  // namespace
@@ -113,9 +123,9 @@ void convert_to_grey(Gdiplus::BitmapData& pixels, bool weighted) {
   const bool packed = bytes_per_pixel(pixels) == 3;
   in_bands(pixels, [&](UINT lo, UINT hi, int) {
     if (packed)
-      grey_rows<3>(pixels, lo, hi, weighted);
+      grey_rows_3(pixels, lo, hi, weighted);
     else
-      grey_rows<4>(pixels, lo, hi, weighted);
+      grey_rows_4(pixels, lo, hi, weighted);
   });
 }
 
