@@ -2,6 +2,8 @@
 // and no pixels, never a crash.
 #include "test_imaging_support.h"
 
+#include <algorithm>
+
 using namespace Gdiplus;
 using namespace imaging_test;
 namespace codecs = platform::codecs;
@@ -26,6 +28,31 @@ TEST(CodecsHostile, TruncatedFilesOfEveryFormatFail) {
       EXPECT_EQ(d.pixels, nullptr);
     }
   }
+}
+
+// Big enough that the fresh pages come in beside the decoder: the same
+// pixels as a decode into reused pages, and the file cut short still fails.
+TEST(CodecsHostile, BigJpegDecodesAlikeIntoFreshOrReusedPagesAndFailsCutShort) {
+  const int w = 2200, h = 2000;  // 17.6 MB of pixels
+  const auto file = encode(codec_named(u"JPEG"), w, h, gradient(w, h, false), PixelFormat24bppRGB);
+  const size_t n = size_t(w) * h * 4;
+  codecs::release_spare_pixels();
+  std::vector<uint8_t> first;
+  {
+    codecs::Decoded fresh;
+    ASSERT_EQ(codecs::decode_image(file, fresh), Ok);
+    first.assign(fresh.pixels.get(), fresh.pixels.get() + n);
+  }
+  codecs::Decoded reused;
+  ASSERT_EQ(codecs::decode_image(file, reused), Ok);
+  EXPECT_TRUE(std::equal(first.begin(), first.end(), reused.pixels.get()));
+  reused = codecs::Decoded{};
+  codecs::release_spare_pixels();
+  const std::vector<uint8_t> half(file.begin(), file.begin() + ptrdiff_t(file.size() / 2));
+  codecs::Decoded cut;
+  EXPECT_NE(codecs::decode_image(half, cut), Ok);
+  EXPECT_EQ(cut.pixels, nullptr);
+  codecs::release_spare_pixels();
 }
 
 TEST(CodecsHostile, CorruptBytesNeverCrash) {

@@ -1,9 +1,14 @@
-// Pixel memory: big buffers handed out again after a free, and the scan for
-// translucent pixels.
+// Pixel memory: big buffers handed out again after a free, their pages
+// brought in beside a writer, and the scan for translucent pixels.
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "codecs/codec.h"
@@ -89,6 +94,42 @@ TEST(PixelMemory, AReusedBufferIsClearedWhenAskedFor) {
   EXPECT_TRUE(fresh);
   EXPECT_NE(small.get(), where);
   small.reset();
+  platform::codecs::release_spare_pixels();
+}
+
+size_t resident_pages(const uint8_t* p, size_t n) {
+  const size_t page = size_t(sysconf(_SC_PAGESIZE));
+  std::vector<unsigned char> in((n + page - 1) / page);
+  if (mincore(const_cast<uint8_t*>(p), n, in.data()) != 0) return 0;
+  return size_t(std::count_if(in.begin(), in.end(), [](unsigned char c) { return c & 1; }));
+}
+
+// Pages brought in beside a writer: all of them, by the threads sharing the
+// chunks (the last one short), and not a byte of what was written changes.
+TEST(PixelMemory, PopulatingBringsInEveryPageAndChangesNoByte) {
+  platform::codecs::release_spare_pixels();
+  const int w = 1700, h = 1000;  // 6.8 MB: three whole chunks and a short one
+  const size_t n = size_t(w) * h * 4;
+  bool fresh = false;
+  auto px = platform::codecs::allocate_pixels_unfaulted(w, h, &fresh);
+  ASSERT_TRUE(px);
+  ASSERT_TRUE(fresh);
+  ASSERT_GT(px.get_deleter().mapped, 0u);
+  EXPECT_EQ(resident_pages(px.get(), n), 0u) << "brought in already";
+
+  const size_t written = n / 3 + 101;
+  for (size_t i = 0; i < written; ++i) px[i] = uint8_t(i * 7 + 1);
+  std::atomic<size_t> taken{0};
+  std::thread other([&] { platform::codecs::populate_from_end(px.get(), n, taken); });
+  platform::codecs::populate_from_end(px.get(), n, taken);
+  other.join();
+
+  const size_t page = size_t(sysconf(_SC_PAGESIZE));
+  EXPECT_EQ(resident_pages(px.get(), n), (n + page - 1) / page);
+  size_t wrong = 0;
+  for (size_t i = 0; i < n; ++i) wrong += px[i] != (i < written ? uint8_t(i * 7 + 1) : 0);
+  EXPECT_EQ(wrong, 0u);
+  px.reset();
   platform::codecs::release_spare_pixels();
 }
 

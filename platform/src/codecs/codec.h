@@ -3,6 +3,7 @@
 // of a bitmap: B, G, R, A bytes, not premultiplied, rows of 4 x width bytes.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -133,6 +134,16 @@ PixelBuffer allocate_bytes(size_t n);
 // when it cannot be had, the output grows as it fills instead.
 void reserve_output(std::vector<uint8_t>& out, size_t bytes);
 PixelBuffer allocate_bytes(size_t n, bool* fresh);
+// With `fault` false, a fresh big buffer's pages are left to come in on
+// first touch or by populate_from_end.
+PixelBuffer allocate_bytes(size_t n, bool* fresh, bool fault);
+// allocate_pixels(width, height, false) whose fresh pages are not brought in.
+PixelBuffer allocate_pixels_unfaulted(int width, int height, bool* fresh);
+// Brings in the pages of [p, p + n), p aligned to a huge page, a chunk at a
+// time from the end, the chunks shared out through `taken` among the threads
+// calling it; no byte changes, so another thread may write the buffer from
+// its start meanwhile.
+void populate_from_end(uint8_t* p, size_t n, std::atomic<size_t>& taken);
 // Gives back the big buffer kept for reuse (at the end of a session).
 void release_spare_pixels();
 // Whether every alpha byte of the canonical pixels is 255.

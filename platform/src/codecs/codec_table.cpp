@@ -212,7 +212,9 @@ PixelBuffer allocate_bytes(size_t n) {
   return allocate_bytes(n, nullptr);
 }
 
-PixelBuffer allocate_bytes(size_t n, bool* fresh) {
+PixelBuffer allocate_bytes(size_t n, bool* fresh) { return allocate_bytes(n, fresh, true); }
+
+PixelBuffer allocate_bytes(size_t n, bool* fresh, bool fault) {
   constexpr size_t kHuge = size_t(2) << 20;
   if (fresh) *fresh = true;
   if (n >= 2 * kHuge) {
@@ -231,10 +233,25 @@ PixelBuffer allocate_bytes(size_t n, bool* fresh) {
     if (p > base) munmap(base, size_t(p - base));
     if (base + span > p + n) munmap(p + n, size_t(base + span - (p + n)));
     madvise(p, n, MADV_HUGEPAGE);
-    fault_in(p, n);
+    if (fault) fault_in(p, n);
     return PixelBuffer(p, PixelFree{n});  // zeroed by the system
   }
   return PixelBuffer(static_cast<uint8_t*>(std::malloc(n ? n : 1)));
+}
+
+PixelBuffer allocate_pixels_unfaulted(int width, int height, bool* fresh) {
+  if (check_dimensions(width, height) != Gdiplus::Ok) return nullptr;
+  return allocate_bytes(size_t(width) * size_t(height) * 4, fresh, false);
+}
+
+void populate_from_end(uint8_t* p, size_t n, std::atomic<size_t>& taken) {
+  constexpr size_t kChunk = size_t(2) << 20;
+  const size_t chunks = (n + kChunk - 1) / kChunk;
+  for (size_t c; (c = taken.fetch_add(1)) < chunks;) {
+    const size_t lo = (chunks - 1 - c) * kChunk;
+    // Without it (an older system) the writer meets the pages itself.
+    if (madvise(p + lo, std::min(n, lo + kChunk) - lo, MADV_POPULATE_WRITE) != 0) return;
+  }
 }
 
 PixelBuffer allocate_pixels(int width, int height, bool zeroed) {

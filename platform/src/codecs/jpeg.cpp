@@ -90,11 +90,16 @@ struct Rows {
 // thirds of what decoding a row costs) before it decodes its own.
 constexpr int kUpperTenths = 7;
 
+// Below this a buffer's pages come in faster than waking the workers.
+constexpr size_t kWorthPopulating = size_t(16) << 20;
+
 // Kept free of objects with destructors: the error path leaves by longjmp.
 // With `part`, only those rows are decoded into `out`, which already holds
-// the pixels; without, `split` says whether the rows are left to two parts.
+// the pixels; without, `split` says whether the rows are left to two parts,
+// `populate` whether to one decoder beside workers bringing in the fresh pages.
 Gdiplus::Status decode_into(Bytes data, const Reduction* reduce, Decoded& out, const Rows* part, volatile bool* split,
-                            jpeg_decompress_struct& cinfo, ErrorManager& err, uint8_t* volatile& cmyk_row) {
+                            volatile bool* populate, jpeg_decompress_struct& cinfo, ErrorManager& err,
+                            uint8_t* volatile& cmyk_row) {
   jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
   jpeg_read_header(&cinfo, TRUE);
   Gdiplus::Status s = check_dimensions(cinfo.image_width, cinfo.image_height);
@@ -120,10 +125,20 @@ Gdiplus::Status decode_into(Bytes data, const Reduction* reduce, Decoded& out, c
   } else {
     // A reduced picture lives in small pages: in a process just started,
     // the system's first huge pages come far slower than its small ones.
-    if (out.full_width)
+    // Progressive files hold every row's data in every scan: no half of
+    // them can be read alone.
+    *split = reduce && reduce->soonest && !cinfo.progressive_mode && h >= 64 && parallel_width() > 1;
+    bool fresh = false;
+    if (out.full_width) {
       out.pixels = PixelBuffer(static_cast<uint8_t*>(std::malloc(size_t(w) * size_t(h) * 4)));
-    else
+    } else if (!*split && parallel_width() > 1) {
+      // Fresh pages cost about what decoding into them does: the workers
+      // bring them in from the bottom while the decoder fills from the top.
+      out.pixels = allocate_pixels_unfaulted(w, h, &fresh);
+      *populate = out.pixels && fresh && out.pixels.get_deleter().mapped >= kWorthPopulating;
+    } else {
       out.pixels = allocate_pixels(w, h, false);
+    }
     if (!out.pixels) return Gdiplus::OutOfMemory;
     out.width = w;
     out.height = h;
@@ -138,10 +153,7 @@ Gdiplus::Status decode_into(Bytes data, const Reduction* reduce, Decoded& out, c
         out.dpi_y = cinfo.Y_density * 2.54f;
       }
     }
-    // Progressive files hold every row's data in every scan: no half of
-    // them can be read alone.
-    *split = reduce && reduce->soonest && !cinfo.progressive_mode && h >= 64 && parallel_width() > 1;
-    if (*split) return Gdiplus::Ok;
+    if (*split || *populate) return Gdiplus::Ok;
   }
   const JDIMENSION end = part ? JDIMENSION(part->to) : cinfo.output_height;
   if (cmyk) {
@@ -169,7 +181,7 @@ bool sniff(Bytes data) { return data.size() >= 3 && data[0] == 0xFF && data[1] =
 namespace {
 
 Gdiplus::Status decode_at(Bytes data, const Reduction* reduce, Decoded& out, const Rows* part = nullptr) {
-  volatile bool split = false;
+  volatile bool split = false, populate = false;
   jpeg_decompress_struct cinfo;
   ErrorManager err;
   uint8_t* volatile cmyk_row = nullptr;
@@ -182,13 +194,28 @@ Gdiplus::Status decode_at(Bytes data, const Reduction* reduce, Decoded& out, con
     jpeg_create_decompress(&cinfo);
     cinfo.progress = &progress;
     cinfo.mem->max_memory_to_use = 1024L * 1024 * 1024;
-    status = decode_into(data, reduce, out, part, &split, cinfo, err, cmyk_row);
+    status = decode_into(data, reduce, out, part, &split, &populate, cinfo, err, cmyk_row);
   } else {
     status = err.pub.msg_code == JERR_OUT_OF_MEMORY ? Gdiplus::OutOfMemory : Gdiplus::GenericError;
   }
   jpeg_destroy_decompress(&cinfo);
   delete[] cmyk_row;
-  if (status != Gdiplus::Ok || !split) return status;
+  if (status != Gdiplus::Ok || !(split || populate)) return status;
+  if (populate) {
+    // One decoder of all the rows (its own state and error exit); the other
+    // parts only bring in pages, so the result is the decoder's.
+    const Rows all{0, out.height};
+    const size_t bytes = out.pixels.get_deleter().mapped;
+    std::atomic<size_t> taken{0};
+    Gdiplus::Status result = Gdiplus::GenericError;
+    run_parts(parallel_width(), [&](int i) {
+      if (i == 0)
+        result = decode_at(data, reduce, out, &all);
+      else
+        populate_from_end(out.pixels.get(), bytes, taken);
+    });
+    return result;
+  }
   // Two decoders, each with its own state and error exit, one per part.
   const int h = out.height, upper = h * kUpperTenths / 10;
   const Rows parts[2] = {{0, upper}, {upper, h}};
