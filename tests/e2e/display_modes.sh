@@ -120,15 +120,17 @@ shot=$(e2e_shot_until menu e2e_count_over 12 12 200 150 255 255 255 1000)
 e2e_count_over "$shot" 12 12 200 150 255 255 255 1000 || e2e_fail "no menu at the icon"
 # "Režimy obrazovky", the fifth command.
 xdotool mousemove 80 129 click 1
-for ((i = 0; i < 50; i++)); do
-  dlg=$(xdotool search --onlyvisible --name '^Displayctl Demo$' 2>/dev/null | while read -r w; do
-    e2e_geometry "$w"
-    ((HEIGHT > 200)) && echo "$w"
-  done | head -n1)
-  [ -n "$dlg" ] && break
-  sleep 0.1
-done
-[ -n "$dlg" ] || e2e_fail "no display-mode dialog"
+# The hidden main window carries the same title: the dialog is the window of
+# the dialog class.
+dialog_window() {
+  local w
+  for w in $(xdotool search --onlyvisible --name '^Displayctl Demo$' 2>/dev/null); do
+    xprop -id "$w" _VARNETA_WINDOW_CLASS 2>/dev/null | grep -q '= "#32770"$' && { echo "$w"; return 0; }
+  done
+  return 1
+}
+e2e_wait_for 5 "no display-mode dialog" dialog_window >/dev/null
+dlg=$(dialog_window)
 e2e_geometry "$dlg"
 shot=$(e2e_shot_until dialog e2e_count_over "$X" "$Y" "$WIDTH" "$HEIGHT" 255 255 255 1000)
 # choose ROW: a click on the list's first row, then Down to ROW, then
