@@ -26,6 +26,9 @@ elif [ -e "$root" ] && [ -n "$(ls -A "$root")" ]; then
   exit 2
 fi
 mkdir -p "$root"
+# It becomes the root folder: open to every user as a machine's is (mktemp
+# makes it private, and the tests' unprivileged users could reach nothing).
+chmod 755 "$root"
 root=$(cd "$root" && pwd)
 
 if ! command -v debootstrap >/dev/null; then
