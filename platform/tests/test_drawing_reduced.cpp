@@ -9,6 +9,7 @@
 #include "gdiplus/bitmap.h"
 #include "gdiplus/draw_surface.h"
 #include "gdiplus/halve.h"
+#include "pixel_difference.h"
 #include "test_drawing_support.h"
 
 namespace drawing_test {
@@ -63,14 +64,6 @@ class Reduced : public DrawingTest {
     drop_canvas();
     GdipDisposeImage(img());
     source_ = nullptr;
-  }
-  // The largest channel difference (alpha included) between two pixel sets.
-  static int largest_difference(const std::vector<ARGB>& a, const std::vector<ARGB>& b) {
-    int worst = 0;
-    for (size_t i = 0; i < a.size(); ++i)
-      for (int shift = 0; shift < 32; shift += 8)
-        worst = std::max(worst, std::abs(int((a[i] >> shift) & 0xFF) - int((b[i] >> shift) & 0xFF)));
-    return worst;
   }
   GpBitmap* source_ = nullptr;
 };
@@ -188,11 +181,11 @@ TEST_F(Reduced, SameImageAsShrinkingTheFullPixels) {
     ASSERT_NE(full, nullptr);
     ASSERT_EQ(platform::draw_surface(graphics_, full, 2, 2, c.dw, c.dh, p.X, p.Y, p.Width, p.Height), Ok);
     std::vector<ARGB> direct = pixels();
-    EXPECT_EQ(largest_difference(first, direct), 0);
-    EXPECT_LE(largest_difference(via_copy, direct), c.tolerance);
+    EXPECT_EQ(test_pixels::largest_difference(first, direct), 0);
+    EXPECT_LE(test_pixels::largest_difference(via_copy, direct), c.tolerance);
     // A third draw uses the same copy.
     cairo_surface_t* kept = source_->reduced;
-    EXPECT_EQ(largest_difference(draw(), via_copy), 0);
+    EXPECT_EQ(test_pixels::largest_difference(draw(), via_copy), 0);
     EXPECT_EQ(source_->reduced, kept);
     drop_images();
   }

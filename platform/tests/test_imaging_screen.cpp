@@ -10,6 +10,7 @@
 #include <platform/user.h>
 
 #include "gdiplus/bitmap.h"
+#include "pixel_difference.h"
 #include "test_imaging_support.h"
 
 namespace imaging_test {
@@ -84,13 +85,6 @@ class ImagingScreen : public ImagingTest {
       for (int x = 0; x < sw_; ++x) GdipBitmapGetPixel(canvas, x, y, &out[size_t(y) * sw_ + x]);
     GdipDisposeImage(img(canvas));
     return out;
-  }
-  static int largest_difference(const std::vector<ARGB>& a, const std::vector<ARGB>& b) {
-    int worst = 0;
-    for (size_t i = 0; i < a.size(); ++i)
-      for (int shift = 0; shift < 32; shift += 8)
-        worst = std::max(worst, std::abs(int((a[i] >> shift) & 0xFF) - int((b[i] >> shift) & 0xFF)));
-    return worst;
   }
   // The full pixels are there and the same as a full decode's.
   void expect_full_pixels(GpBitmap* b) {
@@ -175,8 +169,8 @@ TEST_F(ImagingScreen, PaintShowsTheSamePictureAsTheFullPixels) {
       (edge ? edge_a : smooth_a).push_back(shown[i]);
       (edge ? edge_b : smooth_b).push_back(full[i]);
     }
-    EXPECT_LE(largest_difference(smooth_a, smooth_b), 8);
-    EXPECT_LE(largest_difference(edge_a, edge_b), 48);
+    EXPECT_LE(test_pixels::largest_difference(smooth_a, smooth_b), 8);
+    EXPECT_LE(test_pixels::largest_difference(edge_a, edge_b), 48);
     GdipDisposeImage(img(s));
     GdipDisposeImage(img(f));
   }
