@@ -309,6 +309,12 @@ TEST(FontConfig, OneFontMapForTheLayer) {
   EXPECT_EQ(map, platform::layer_font_map());
   EXPECT_EQ(platform::resolve_font_family("Verdana"), "DejaVu Sans");
   EXPECT_EQ(platform::resolve_font_family("sans-serif"), "DejaVu Sans");
+  // The generic names as toolkits spell them: GTK's widgets ask for "Sans".
+  EXPECT_EQ(platform::resolve_font_family("Sans"), "DejaVu Sans");
+  EXPECT_EQ(platform::resolve_font_family("system-ui"), "DejaVu Sans");
+  EXPECT_EQ(platform::resolve_font_family("Serif"), "Liberation Serif");
+  EXPECT_EQ(platform::resolve_font_family("Monospace"), "DejaVu Sans Mono");
+  EXPECT_EQ(platform::resolve_font_family("mono"), "DejaVu Sans Mono");
   EXPECT_EQ(platform::resolve_font_family(""), "");
   EXPECT_EQ(platform::resolve_font_family("Zapfino Imaginary"), "");
 }

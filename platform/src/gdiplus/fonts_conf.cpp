@@ -15,6 +15,11 @@ const char* const kFontsConf = R"(<?xml version="1.0"?>
   <alias binding="same"><family>sans-serif</family><prefer><family>DejaVu Sans</family></prefer></alias>
   <alias binding="same"><family>serif</family><prefer><family>Liberation Serif</family></prefer></alias>
   <alias binding="same"><family>monospace</family><prefer><family>DejaVu Sans Mono</family></prefer></alias>
+  <!-- The short names toolkits ask for ("Sans 10" is GTK's default font);
+       unknown to this set, they would match its first font, a math face. -->
+  <alias binding="same"><family>sans</family><prefer><family>DejaVu Sans</family></prefer></alias>
+  <alias binding="same"><family>system-ui</family><prefer><family>DejaVu Sans</family></prefer></alias>
+  <alias binding="same"><family>mono</family><prefer><family>DejaVu Sans Mono</family></prefer></alias>
 
   <!-- Families programs name, mapped to the free family closest in shape and
        width. -->
