@@ -4,6 +4,7 @@
 #include <pango/pangofc-fontmap.h>
 
 #include "gdiplus/font_config.h"
+#include "text/text_module.h"
 #include "test_drawing_support.h"
 
 namespace drawing_test {
@@ -303,10 +304,16 @@ TEST_F(Text, NoticeDrawnIntoAPictureIsInTheSavedFile) {
   EXPECT_GT(bottom - top, 70);
 }
 
+// The font map of the text module, which every text of the layer uses.
+PangoFontMap* layer_font_map() {
+  const platform::text::Calls* calls = platform::text::calls();
+  return calls ? calls->font_map() : nullptr;
+}
+
 TEST(FontConfig, OneFontMapForTheLayer) {
-  PangoFontMap* map = platform::layer_font_map();
+  PangoFontMap* map = layer_font_map();
   ASSERT_NE(map, nullptr);
-  EXPECT_EQ(map, platform::layer_font_map());
+  EXPECT_EQ(map, layer_font_map());
   EXPECT_EQ(platform::resolve_font_family("Verdana"), "DejaVu Sans");
   EXPECT_EQ(platform::resolve_font_family("sans-serif"), "DejaVu Sans");
   // The generic names as toolkits spell them: GTK's widgets ask for "Sans".
@@ -323,7 +330,7 @@ TEST(FontConfig, OneFontMapForTheLayer) {
 // (GTK's widgets) takes too: fontconfig builds no second, system configuration.
 TEST(FontConfig, TheLayersFontSetIsTheProcessDefault) {
   platform::use_layer_font_config();
-  PangoFontMap* layer = platform::layer_font_map();
+  PangoFontMap* layer = layer_font_map();
   ASSERT_TRUE(PANGO_IS_FC_FONT_MAP(layer));
   EXPECT_EQ(FcConfigGetCurrent(), pango_fc_font_map_get_config(PANGO_FC_FONT_MAP(layer)));
 

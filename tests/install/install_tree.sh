@@ -48,6 +48,15 @@ done
 needs "$prefix/lib/varneta/platform_gtk.so" gtk-3 || fail "platform_gtk.so does not use GTK"
 needs "$prefix/lib/varneta/platform_tiff.so" tiff || fail "platform_tiff.so does not use libtiff"
 needs "$prefix/lib/varneta/platform_exif.so" exiv2 || fail "platform_exif.so does not use exiv2"
+# Nor do they load the text libraries, directly or through another library:
+# text is laid out by its own module, opened on the first text shown.
+text_libraries='pango(cairo|ft2)?-1\.0|harfbuzz|fribidi|thai|glib-2\.0|gobject-2\.0|gio-2\.0'
+for program in "$prefix"/lib/varneta/*; do
+  case $program in */platform_*.so) continue ;; esac
+  loaded=$(ldd "$program" | awk '{print $1}' | grep -E "^lib($text_libraries)\.so" | tr '\n' ' ') || true
+  [ -z "$loaded" ] || fail "$(basename "$program") loads $loaded to start"
+done
+needs "$prefix/lib/varneta/platform_text.so" 'pango-1\.0' || fail "platform_text.so does not use pango"
 
 # A TIFF file and a photograph open through the codec modules beside the
 # program; without the TIFF module, stderr says so.
@@ -66,6 +75,18 @@ out=$(open_picture "$work/red.tif")
 [[ "$out" == "platform: cannot load the TIFF codec: no platform_tiff.so in $prefix/lib/varneta, "* ]] ||
   fail "imageprops without the TIFF module printed: $out"
 mv "$work/tiff_module" "$prefix/lib/varneta/platform_tiff.so"
+# The properties window shows text: without the text module, or with a file
+# in its place that is none, stderr says so once and the program ends well.
+module="$prefix/lib/varneta/platform_text.so"
+mv "$module" "$work/text_module"
+out=$(open_picture "$work/red.jpg") || fail "imageprops without the text module exited $?"
+[[ "$out" == "platform: cannot load the text module: no platform_text.so in $prefix/lib/varneta, "* && "$out" != *$'\n'* ]] ||
+  fail "imageprops without the text module printed: $out"
+echo 'not a module' > "$module"
+out=$(open_picture "$work/red.jpg") || fail "imageprops with a broken text module exited $?"
+[[ "$out" == "platform: cannot load the text module: $module: "?* && "$out" != *$'\n'* ]] ||
+  fail "imageprops with a broken text module printed: $out"
+mv "$work/text_module" "$module"
 
 # On a display, a program opens the module beside it: on one that does not
 # exist it is GTK that finds none. A module missing or unreadable is named on

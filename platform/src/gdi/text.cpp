@@ -1,16 +1,15 @@
-// DrawTextW: one or more lines of text in a rectangle, laid out with pango.
-#include <pango/pangocairo.h>
-
-#include "gdiplus/font_config.h"
-
+// DrawTextW: one or more lines of text in a rectangle, laid out by the text
+// module.
 #include <algorithm>
 #include <string>
 
 #include <platform/utf.h>
 
 #include "gdi/gdi_state.h"
+#include "text/text_module.h"
 
 using namespace platform::gdi;
+namespace text = platform::text;
 
 namespace {
 
@@ -45,61 +44,58 @@ Prepared prepare(std::u16string_view text, UINT format) {
   return p;
 }
 
-PangoLayout* make_layout(cairo_t* cr, const Prepared& p, const Font* font, UINT format, int width) {
-  // The layer's font set, so GDI text uses the same families as GDI+ text.
-  PangoContext* context = pango_font_map_create_context(platform::layer_font_map());
-  pango_cairo_update_context(cr, context);
-  PangoLayout* layout = pango_layout_new(context);
-  g_object_unref(context);
-  PangoFontDescription* desc = pango_font_description_new();
-  pango_font_description_set_family(desc, font ? font->family.c_str() : "Sans");
-  pango_font_description_set_absolute_size(desc, (font ? font->pixel_height : 13) * PANGO_SCALE);
-  pango_font_description_set_weight(desc, static_cast<PangoWeight>(font ? font->weight : 400));
-  pango_layout_set_font_description(layout, desc);
-  pango_font_description_free(desc);
-  pango_layout_set_text(layout, p.utf8.data(), static_cast<int>(p.utf8.size()));
-  if (p.underline_start >= 0) {
-    PangoAttrList* attrs = pango_attr_list_new();
-    PangoAttribute* a = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
-    a->start_index = p.underline_start;
-    a->end_index = p.underline_end;
-    pango_attr_list_insert(attrs, a);
-    pango_layout_set_attributes(layout, attrs);
-    pango_attr_list_unref(attrs);
+text::Request request(cairo_t* cr, const Prepared& p, const Font* font, UINT format, int width) {
+  text::Request r;
+  r.utf8 = p.utf8;
+  if (font) {
+    r.family = font->family.c_str();
+    r.pixel_size = font->pixel_height;
+    r.weight = font->weight;
   }
+  r.underline_start = p.underline_start;
+  r.underline_end = p.underline_end;
   if (format & DT_SINGLELINE) {
-    pango_layout_set_single_paragraph_mode(layout, TRUE);
-    if ((format & DT_END_ELLIPSIS) && width > 0) {
-      pango_layout_set_width(layout, width * PANGO_SCALE);
-      pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
-    }
+    r.single_paragraph = true;
+    if ((format & DT_END_ELLIPSIS) && width > 0) r.fit = text::Fit::ellipsize;
   } else if ((format & DT_WORDBREAK) && width > 0) {
-    pango_layout_set_width(layout, width * PANGO_SCALE);
-    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    r.fit = text::Fit::wrap;
   }
+  r.width = width * text::kUnits;
   // Lines line up among themselves; the block is placed in the rectangle below.
-  pango_layout_set_alignment(layout, (format & DT_CENTER)  ? PANGO_ALIGN_CENTER
-                                     : (format & DT_RIGHT) ? PANGO_ALIGN_RIGHT
-                                                           : PANGO_ALIGN_LEFT);
-  return layout;
+  r.align = (format & DT_CENTER) ? text::Align::center : (format & DT_RIGHT) ? text::Align::right : text::Align::left;
+  r.target = cr;
+  return r;
+}
+
+// Whole pixels that cover a box of units.
+RECT covering_pixels(const text::Box& b) {
+  auto floor_px = [](int u) { return u >= 0 ? u / text::kUnits : -((-u + text::kUnits - 1) / text::kUnits); };
+  auto ceil_px = [&](int u) { return -floor_px(-u); };
+  return RECT{floor_px(b.x), floor_px(b.y), ceil_px(b.x + b.width), ceil_px(b.y + b.height)};
 }
 
 }  // namespace
 
 // Returns the height of the text, or with DT_VCENTER / DT_BOTTOM the offset
-// from the rectangle's top to the text's bottom; 0 on failure.
-int DrawTextW(HDC h, LPCWSTR text, int length, LPRECT rect, UINT format) {
+// from the rectangle's top to the text's bottom; 0 on failure (without the
+// text module: ERROR_MOD_NOT_FOUND).
+int DrawTextW(HDC h, LPCWSTR string, int length, LPRECT rect, UINT format) {
   DeviceContext* d = dc(h);
   if (!d) {
     SetLastError(ERROR_INVALID_HANDLE);
     return 0;
   }
-  if (!text || !rect) {
+  if (!string || !rect) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  size_t n = length < 0 ? platform::wcslen16(text) : static_cast<size_t>(length);
-  Prepared p = prepare(std::u16string_view(text, n), format);
+  const text::Calls* module = text::calls();
+  if (!module) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return 0;
+  }
+  size_t n = length < 0 ? platform::wcslen16(string) : static_cast<size_t>(length);
+  Prepared p = prepare(std::u16string_view(string, n), format);
   const GdiObject* font = object_of_kind(d->font, ObjectKind::font);
 
   // Measuring needs a cairo context even when the DC has nothing to draw on.
@@ -110,10 +106,16 @@ int DrawTextW(HDC h, LPCWSTR text, int length, LPRECT rect, UINT format) {
     cr = cairo_create(scratch);
   }
   int width = rect->right - rect->left;
-  PangoLayout* layout = make_layout(cr, p, font ? &font->font : nullptr, format, width);
-  PangoRectangle ink, logical;
-  pango_layout_get_pixel_extents(layout, &ink, &logical);
-  int tw = n ? logical.width : 0, th = n ? logical.height : 0;
+  text::LayoutRef layout(module, module->lay_out(request(cr, p, font ? &font->font : nullptr, format, width)));
+  if (!layout) {
+    cairo_destroy(cr);
+    if (scratch) cairo_surface_destroy(scratch);
+    SetLastError(ERROR_GEN_FAILURE);
+    return 0;
+  }
+  const text::Box box = module->extents(layout.get());
+  const RECT logical = covering_pixels(box);
+  int tw = n ? logical.right - logical.left : 0, th = n ? logical.bottom - logical.top : 0;
 
   int x = rect->left, y = rect->top;
   if (format & DT_CENTER)
@@ -141,10 +143,9 @@ int DrawTextW(HDC h, LPCWSTR text, int length, LPRECT rect, UINT format) {
       cairo_fill(cr);
     }
     set_source_colorref(cr, d->text_color);
-    cairo_move_to(cr, x - logical.x, y - logical.y);
-    pango_cairo_show_layout(cr, layout);
+    cairo_move_to(cr, x - logical.left, y - logical.top);
+    module->show(cr, layout.get());
   }
-  g_object_unref(layout);
   cairo_destroy(cr);
   if (scratch) cairo_surface_destroy(scratch);
   return (format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)) ? y - rect->top + th : th;

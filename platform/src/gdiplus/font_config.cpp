@@ -1,9 +1,5 @@
 #include "gdiplus/font_config.h"
 
-#include <fontconfig/fontconfig.h>
-#include <pango/pangocairo.h>
-#include <pango/pangofc-fontmap.h>
-
 #include "gdiplus/fonts_conf.h"
 
 namespace platform {
@@ -21,7 +17,9 @@ FcConfig* build_config() {
   return FcInitLoadConfigAndFonts();
 }
 
-FcConfig* layer_config() {
+}  // namespace
+
+FcConfig* layer_font_config() {
   static FcConfig* config = [] {
     FcConfig* c = build_config();
     // Also the process's default, which pango's default font map (GTK's
@@ -33,21 +31,10 @@ FcConfig* layer_config() {
   return config;
 }
 
-}  // namespace
-
-void use_layer_font_config() { layer_config(); }
-
-PangoFontMap* layer_font_map() {
-  static PangoFontMap* map = [] {
-    PangoFontMap* m = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-    if (m && PANGO_IS_FC_FONT_MAP(m)) pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(m), layer_config());
-    return m;
-  }();
-  return map;
-}
+void use_layer_font_config() { layer_font_config(); }
 
 std::string resolve_font_family(const std::string& family) {
-  FcConfig* config = layer_config();
+  FcConfig* config = layer_font_config();
   if (!config || family.empty()) return {};
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));

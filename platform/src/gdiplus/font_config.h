@@ -3,7 +3,7 @@
 // text looks the same on every machine whatever else is installed.
 #pragma once
 
-#include <pango/pango.h>
+#include <fontconfig/fontconfig.h>
 
 #include <string>
 
@@ -13,9 +13,9 @@ namespace platform {
 // toolkit builds one of its own; once.
 void use_layer_font_config();
 
-// The font map every text drawing of the layer uses (GDI text included);
-// built once, lives for the process.
-PangoFontMap* layer_font_map();
+// The layer's font set (null only when fontconfig has none at all); built
+// once, lives for the process. The text module's font map stands on it.
+FcConfig* layer_font_config();
 
 // The family fontconfig gives for `family` (an alias resolved), or empty when
 // the name is neither a family of the font set nor one of its aliases.

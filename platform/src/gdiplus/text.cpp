@@ -1,14 +1,14 @@
-// Drawing and measuring text in a layout rectangle, through pango.
-#include <pango/pangocairo.h>
-
+// Drawing and measuring text in a layout rectangle, laid out by the text
+// module.
 #include <algorithm>
 #include <cmath>
-#include <memory>
+#include <string>
+#include <vector>
 
 #include <platform/utf.h>
 
 #include "gdiplus/drawing_objects.h"
-#include "gdiplus/font_config.h"
+#include "text/text_module.h"
 
 using namespace Gdiplus;
 
@@ -19,20 +19,12 @@ namespace {
 // format does, so text never touches its rectangle's sides.
 constexpr double kLinePadding = 1.0 / 6;
 
-struct GObjectDeleter {
-  void operator()(gpointer p) const {
-    if (p) g_object_unref(p);
-  }
-};
-using ContextPtr = std::unique_ptr<PangoContext, GObjectDeleter>;
-using LayoutPtr = std::unique_ptr<PangoLayout, GObjectDeleter>;
-
-// Text laid out for one draw: the pango layout and where its top-left corner
+// Text laid out for one draw: the module's layout and where its top-left corner
 // goes. For vertical text (u, v) are the layout's own axes: u runs down the
 // device, v from `right` leftwards.
 struct PlacedText {
-  ContextPtr context;
-  LayoutPtr layout;
+  std::string text;  // as laid out
+  text::LayoutRef layout;
   bool vertical = false;
   double x = 0, y = 0;  // horizontal: the layout's origin in device space
   double right = 0, top = 0, v0 = 0;  // vertical: frame origin and offset across lines
@@ -40,23 +32,6 @@ struct PlacedText {
   bool clip = false;
   RectF clip_rect;
 };
-
-PangoFontDescription* font_description(const GpGraphics* g, const GpFont* font) {
-  PangoFontDescription* d = pango_font_description_new();
-  pango_font_description_set_family(d, font->family.c_str());
-  double px = units_to_pixels(g, font->unit, font->size);
-  pango_font_description_set_absolute_size(d, std::clamp(px, 0.5, 10000.0) * PANGO_SCALE);
-  pango_font_description_set_weight(d, (font->style & FontStyleBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  pango_font_description_set_style(d, (font->style & FontStyleItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-  return d;
-}
-
-PangoAttrList* decorations(const GpFont* font) {
-  PangoAttrList* list = pango_attr_list_new();
-  if (font->style & FontStyleUnderline) pango_attr_list_insert(list, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-  if (font->style & FontStyleStrikeout) pango_attr_list_insert(list, pango_attr_strikethrough_new(TRUE));
-  return list;
-}
 
 double aligned(StringAlignment a, double start, double room, double size) {
   switch (a) {
@@ -66,35 +41,47 @@ double aligned(StringAlignment a, double start, double room, double size) {
   }
 }
 
-bool place_text(const GpGraphics* g, std::string text, const GpFont* font, const RectF& rect,
-                const GpStringFormat* format, PlacedText& out) {
+// The font options of every GDI+ text: grey antialiasing, slight hinting, and
+// unhinted metrics so that sizes scale smoothly.
+const cairo_font_options_t* font_options() {
+  static cairo_font_options_t* options = [] {
+    cairo_font_options_t* o = cairo_font_options_create();
+    cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_OFF);
+    return o;
+  }();
+  return options;
+}
+
+// Lays the text out in the rectangle; GenericError without the text module
+// or when it cannot lay the text out.
+Status place_text(const GpGraphics* g, std::string utf8, const GpFont* font, const RectF& rect,
+                  const GpStringFormat* format, PlacedText& out) {
+  const text::Calls* module = text::calls();
+  if (!module) return GenericError;
   int flags = format ? format->flags : 0;
   StringAlignment align = format ? format->align : StringAlignmentNear;
   StringAlignment line_align = format ? format->line_align : StringAlignmentNear;
   // Trailing blanks take no room unless the format asks for them.
   if (!(flags & StringFormatFlagsMeasureTrailingSpaces)) {
-    size_t end = text.find_last_not_of(" \t");
-    text.erase(end == std::string::npos ? 0 : end + 1);
+    size_t end = utf8.find_last_not_of(" \t");
+    utf8.erase(end == std::string::npos ? 0 : end + 1);
   }
+  out.text = std::move(utf8);
   out.vertical = (flags & StringFormatFlagsDirectionVertical) != 0;
-  out.context.reset(pango_font_map_create_context(layer_font_map()));
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-  pango_cairo_context_set_font_options(out.context.get(), options);
-  cairo_font_options_destroy(options);
-  out.layout.reset(pango_layout_new(out.context.get()));
-  PangoLayout* layout = out.layout.get();
 
-  PangoFontDescription* desc = font_description(g, font);
-  double em = pango_font_description_get_size(desc) / double(PANGO_SCALE);
-  pango_layout_set_font_description(layout, desc);
-  pango_font_description_free(desc);
-  PangoAttrList* attrs = decorations(font);
-  pango_layout_set_attributes(layout, attrs);
-  pango_attr_list_unref(attrs);
-  pango_layout_set_text(layout, text.c_str(), int(text.size()));
+  text::Request r;
+  r.utf8 = out.text;
+  r.family = font->family.c_str();
+  // The em as the module keeps it, in whole units.
+  r.pixel_size = std::clamp(units_to_pixels(g, font->unit, font->size), 0.5, 10000.0);
+  const double em = std::trunc(r.pixel_size * text::kUnits) / text::kUnits;
+  r.weight = (font->style & FontStyleBold) ? 700 : 400;
+  r.italic = (font->style & FontStyleItalic) != 0;
+  if (font->style & FontStyleUnderline) r.underline_start = 0;
+  r.strikeout = (font->style & FontStyleStrikeout) != 0;
+  r.options = font_options();
 
   // Along the lines and across them, in the text's own direction.
   double line_room = out.vertical ? rect.Height : rect.Width;
@@ -103,16 +90,17 @@ bool place_text(const GpGraphics* g, std::string text, const GpFont* font, const
   bool wrap = line_room > 0 && !(flags & StringFormatFlagsNoWrap);
   double usable = std::max(1.0, line_room - 2 * pad);
   if (wrap) {
-    pango_layout_set_width(layout, int(std::min(usable, 1e6) * PANGO_SCALE));
-    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-    pango_layout_set_alignment(layout, align == StringAlignmentCenter ? PANGO_ALIGN_CENTER
-                                       : align == StringAlignmentFar  ? PANGO_ALIGN_RIGHT
-                                                                      : PANGO_ALIGN_LEFT);
+    r.fit = text::Fit::wrap;
+    r.width = int(std::min(usable, 1e6) * text::kUnits);
+    r.align = align == StringAlignmentCenter ? text::Align::center
+              : align == StringAlignmentFar  ? text::Align::right
+                                             : text::Align::left;
   }
-  PangoRectangle logical;
-  pango_layout_get_extents(layout, nullptr, &logical);
-  out.width = logical.width / double(PANGO_SCALE);
-  out.height = logical.height / double(PANGO_SCALE);
+  out.layout = text::LayoutRef(module, module->lay_out(r));
+  if (!out.layout) return GenericError;
+  const text::Box logical = module->extents(out.layout.get());
+  out.width = logical.width / double(text::kUnits);
+  out.height = logical.height / double(text::kUnits);
   double line_width = wrap ? usable : out.width;
 
   // Offsets along and across the lines, from the rectangle's near corner.
@@ -139,7 +127,7 @@ bool place_text(const GpGraphics* g, std::string text, const GpFont* font, const
   }
   out.clip = rect.Width > 0 && rect.Height > 0 && !(flags & StringFormatFlagsNoClip);
   out.clip_rect = rect;
-  return true;
+  return Ok;
 }
 
 void apply_frame(cairo_t* cr, const PlacedText& t) {
@@ -180,7 +168,8 @@ GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* string, INT length, c
       (stringFormat && !alive(stringFormat)) || length < -1)
     return InvalidParameter;
   PlacedText placed;
-  if (!place_text(graphics, text_of(string, length), font, *layoutRect, stringFormat, placed)) return GenericError;
+  if (Status s = place_text(graphics, text_of(string, length), font, *layoutRect, stringFormat, placed); s != Ok)
+    return s;
   cairo_pattern_t* pattern = brush_pattern(brush->data);
   if (!pattern) return GenericError;
   cairo_t* cr = graphics->cr;
@@ -194,8 +183,7 @@ GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* string, INT length, c
   // The source is set before the frame turns, so brushes stay put on the device.
   cairo_set_source(cr, pattern);
   apply_frame(cr, placed);
-  pango_cairo_update_layout(cr, placed.layout.get());
-  pango_cairo_show_layout(cr, placed.layout.get());
+  text::calls()->show(cr, placed.layout.get());
   cairo_restore(cr);
   cairo_pattern_destroy(pattern);
   graphics_flush(graphics);
@@ -208,31 +196,27 @@ GpStatus GdipMeasureString(GpGraphics* graphics, const WCHAR* string, INT length
   if (!alive(graphics) || !string || !alive(font) || !valid_rect(layoutRect) || !boundingBox ||
       (stringFormat && !alive(stringFormat)) || length < -1)
     return InvalidParameter;
-  std::string text = text_of(string, length);
   PlacedText placed;
-  if (!place_text(graphics, text, font, *layoutRect, stringFormat, placed)) return GenericError;
+  if (Status s = place_text(graphics, text_of(string, length), font, *layoutRect, stringFormat, placed); s != Ok)
+    return s;
   *boundingBox = placed_bounds(placed);
   // The lines that fit whole across the rectangle (all of them without a
   // depth), and the UTF-16 units of text they hold.
   const bool vertical = placed.vertical;
   double depth = vertical ? layoutRect->Width : layoutRect->Height;
+  std::vector<text::Line> laid;
+  text::calls()->lines(placed.layout.get(), laid);
   int lines = 0, end_byte = 0;
-  PangoLayoutIter* iter = pango_layout_get_iter(placed.layout.get());
-  do {
-    PangoRectangle line;
-    pango_layout_iter_get_line_extents(iter, nullptr, &line);
-    if (depth > 0 && (line.y + line.height) / double(PANGO_SCALE) > depth + 0.5) break;
-    PangoLayoutLine* l = pango_layout_iter_get_line_readonly(iter);
-    end_byte = l->start_index + l->length;
+  for (const text::Line& line : laid) {
+    if (depth > 0 && line.bottom / double(text::kUnits) > depth + 0.5) break;
+    end_byte = line.end_byte;
     ++lines;
-  } while (pango_layout_iter_next_line(iter));
-  pango_layout_iter_free(iter);
+  }
   if (codepointsFitted) {
-    const char* laid = pango_layout_get_text(placed.layout.get());
-    size_t units = to_utf16(std::string_view(laid, size_t(end_byte))).size();
+    size_t units = to_utf16(std::string_view(placed.text).substr(0, size_t(end_byte))).size();
     // Trailing blanks left out of the layout still count as fitted.
     size_t total = length < 0 ? wcslen16(string) : size_t(length);
-    *codepointsFitted = INT(lines == pango_layout_get_line_count(placed.layout.get()) ? total : units);
+    *codepointsFitted = INT(size_t(lines) == laid.size() ? total : units);
   }
   if (linesFilled) *linesFilled = lines;
   return Ok;

@@ -1,7 +1,8 @@
 // FindFirstFileW and friends over opendir/readdir.
 #include <dirent.h>
 #include <fcntl.h>
-#include <glib.h>
+#include <locale.h>
+#include <wctype.h>
 
 #include <cerrno>
 #include <cstring>
@@ -14,13 +15,20 @@
 namespace platform {
 namespace {
 
+// Unicode's simple lower case, whatever the process's own locale is.
+char32_t lower(char32_t c) {
+  static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr));
+  if (unicode) return static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), unicode));
+  return c >= U'A' && c <= U'Z' ? c + 32 : c;
+}
+
 std::u32string folded(std::u16string_view s) {
   std::u32string out;
   for (size_t i = 0; i < s.size(); ++i) {
     char32_t c = s[i];
     if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000)
       c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
-    out += static_cast<char32_t>(g_unichar_tolower(c));
+    out += lower(c);
   }
   return out;
 }
