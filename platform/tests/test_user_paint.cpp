@@ -1,4 +1,11 @@
 // Backing stores, erasing with the class brush, the paint clip, composition.
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include <platform/gdi.h>
 
 #include "user/user_state.h"
@@ -119,6 +126,55 @@ TEST_F(UserPaint, StoreFollowsTheClientSize) {
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(cairo_image_surface_get_width(w->store), 80);
   EXPECT_EQ(cairo_format_t(cairo_image_surface_get_format(w->store)), CAIRO_FORMAT_RGB24);
+}
+
+// The VmFlags of the mapping that holds `p`; empty when none does.
+std::string mapping_flags(const void* p) {
+  const auto at = reinterpret_cast<uintptr_t>(p);
+  std::ifstream smaps("/proc/self/smaps");
+  bool inside = false;
+  for (std::string line; std::getline(smaps, line);) {
+    uintptr_t lo = 0, hi = 0;
+    char dash = 0;
+    std::istringstream range(line);
+    if (range >> std::hex >> lo >> dash >> hi && dash == '-' && line.find(':') > line.find(' ')) {
+      inside = lo <= at && at < hi;
+    } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+      return line;
+    }
+  }
+  return {};
+}
+
+// A window's store of a megabyte or more lies in whole huge pages, advised
+// so, and the pages go back with the window; a small one stays on the heap.
+TEST_F(UserPaint, BigStoresLieInHugePagesAndGoBackWithTheWindow) {
+  constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
+  fill_colour = RGB(0, 0, 255);
+  HWND big = popup(u"FillTest", 800, 600);
+  UpdateWindow(big);
+  EXPECT_EQ(shown(big, 799, 599), RGB(0, 0, 255));
+  auto* w = platform::user::get(big);
+  ASSERT_NE(w, nullptr);
+  unsigned char* pixels = cairo_image_surface_get_data(w->store);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(pixels) % kHugePage, 0u);
+  EXPECT_NE(mapping_flags(pixels).find(" hg"), std::string::npos) << mapping_flags(pixels);
+
+  // A new size is a new mapping, with what was shown; the old one is gone.
+  SetWindowPos(big, nullptr, 0, 0, 1000, 700, SWP_NOMOVE | SWP_NOZORDER);
+  EXPECT_EQ(shown(big, 799, 599), RGB(0, 0, 255));
+  unsigned char* grown = cairo_image_surface_get_data(w->store);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(grown) % kHugePage, 0u);
+  unsigned char resident = 0;
+  if (grown != pixels) EXPECT_NE(mincore(pixels, 4096, &resident), 0) << "the old store is still mapped";
+
+  HWND small = popup(u"FillTest", 40, 30);
+  UpdateWindow(small);
+  EXPECT_EQ(mapping_flags(cairo_image_surface_get_data(platform::user::get(small)->store)).find(" hg"),
+            std::string::npos);
+
+  DestroyWindow(big);
+  EXPECT_NE(mincore(grown, 4096, &resident), 0) << "the store outlived its window";
 }
 
 // A screenshot shows the children over their parent, at their places.

@@ -1,5 +1,8 @@
 // Backing stores, invalidation, WM_PAINT and the window DCs.
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <map>
 
 #include <platform/gdi.h>
@@ -55,6 +58,45 @@ HWND find_paint(HWND h, HWND filter, bool in_filter) {
   return nullptr;
 }
 
+// A store of half a huge page or more lies in whole huge pages, which the
+// system may back with huge pages: its first paint then takes a fault or two
+// instead of one for every 4 KB, most of a plain window's start.
+constexpr size_t kHugePage = size_t(2) << 20;
+
+struct Mapping {
+  void* address;
+  size_t bytes;
+};
+const cairo_user_data_key_t kMappingKey{};
+
+void unmap(void* data) {
+  auto* m = static_cast<Mapping*>(data);
+  munmap(m->address, m->bytes);
+  delete m;
+}
+
+cairo_surface_t* new_store(int width, int height) {
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width);
+  const size_t bytes = size_t(stride) * size_t(height);
+  if (stride <= 0 || bytes < kHugePage / 2) return cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  const size_t mapped = (bytes + kHugePage - 1) & ~(kHugePage - 1);
+  const size_t span = mapped + kHugePage;
+  void* m = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (m == MAP_FAILED) return cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  auto* base = static_cast<uint8_t*>(m);
+  auto* p = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(base) + kHugePage - 1) & ~(kHugePage - 1));
+  if (p > base) munmap(base, size_t(p - base));
+  if (base + span > p + mapped) munmap(p + mapped, size_t(base + span - (p + mapped)));
+  madvise(p, mapped, MADV_HUGEPAGE);
+  cairo_surface_t* s = cairo_image_surface_create_for_data(p, CAIRO_FORMAT_RGB24, width, height, stride);
+  auto* owned = new Mapping{p, mapped};
+  if (cairo_surface_set_user_data(s, &kMappingKey, owned, unmap) != CAIRO_STATUS_SUCCESS) {
+    // An error surface: it holds no pointer to the pixels.
+    unmap(owned);
+  }
+  return s;
+}
+
 }  // namespace
 
 void ensure_store(Window& w) {
@@ -64,7 +106,7 @@ void ensure_store(Window& w) {
   if (w.store && cairo_image_surface_get_width(w.store) == s.cx &&
       cairo_image_surface_get_height(w.store) == s.cy)
     return;
-  cairo_surface_t* next = cairo_image_surface_create(CAIRO_FORMAT_RGB24, s.cx, s.cy);
+  cairo_surface_t* next = new_store(s.cx, s.cy);
   cairo_t* cr = cairo_create(next);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
