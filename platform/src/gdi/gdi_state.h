@@ -51,7 +51,7 @@ struct Pen {
 };
 
 struct Font {
-  std::string family;  // pango family list
+  std::string family;  // a family list, as fontconfig takes it
   int pixel_height = 16;
   int weight = 400;
 };
