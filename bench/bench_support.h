@@ -3,6 +3,7 @@
 // row states, and the corpus's big photograph.
 #pragma once
 
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,17 +55,16 @@ struct Process {
 };
 
 // Runs a shell command as one process (the shell execs it, so the figures are
-// the command's own); ok only when it exits with status 0.
+// the command's own); ok only when it exits with status 0. Spawned, not
+// forked: a fork write-protects every page of this process, and the
+// in-process steps timed after it would pay faults no program meets.
 inline Process measure(const std::string& command) {
   Process p;
+  const std::string line = "exec " + command;
+  char* const args[] = {const_cast<char*>("sh"), const_cast<char*>("-c"), const_cast<char*>(line.c_str()), nullptr};
   auto start = Clock::now();
-  pid_t pid = fork();
-  if (pid < 0) return p;
-  if (pid == 0) {
-    const std::string line = "exec " + command;
-    execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  pid_t pid = -1;
+  if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, args, environ) != 0) return p;
   int status = 0;
   rusage use{};
   if (wait4(pid, &status, 0, &use) != pid) return p;
