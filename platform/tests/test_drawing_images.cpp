@@ -1,10 +1,13 @@
 // Drawing images: scaling with each interpolation mode, alpha blending,
 // cached bitmaps, drawing into bitmaps and onto device contexts.
 #include <cmath>
+#include <cstring>
+#include <functional>
 
 #include <platform/gdi.h>
 
 #include "gdi/dc_surface.h"
+#include "gdiplus/draw_surface.h"
 #include "gdiplus/resample.h"
 #include "test_drawing_support.h"
 
@@ -320,6 +323,167 @@ TEST(Resample, APartOfTheOutputEqualsTheSamePartOfTheWhole) {
     ASSERT_TRUE(platform::resample(some, kernel));
     for (int y = 0; y < 5; ++y)
       for (int x = 0; x < 28; ++x) ASSERT_EQ(part[y * 28 + x], whole[(y + 6) * 80 + 9 * 4 + x]);
+  }
+}
+
+// Which draws may write their scaled result straight into the target.
+TEST(DrawInPlace, OnlyWhereTheResultReplacesWholeTargetPixels) {
+  struct Case {
+    const char* what;
+    cairo_format_t format;
+    bool opaque;
+    std::function<void(cairo_t*)> set_up;
+    bool in_place;
+  } cases[] = {
+      {"opaque, source-over", CAIRO_FORMAT_ARGB32, true, [](cairo_t*) {}, true},
+      {"opaque onto a device bitmap", CAIRO_FORMAT_RGB24, true, [](cairo_t*) {}, true},
+      {"translucent, source-over", CAIRO_FORMAT_ARGB32, false, [](cairo_t*) {}, false},
+      {"translucent, copied", CAIRO_FORMAT_ARGB32, false, [](cairo_t* cr) { cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE); }, true},
+      {"opaque, added", CAIRO_FORMAT_ARGB32, true, [](cairo_t* cr) { cairo_set_operator(cr, CAIRO_OPERATOR_ADD); }, false},
+      {"an alpha-only target", CAIRO_FORMAT_A8, true, [](cairo_t*) {}, false},
+      {"moved", CAIRO_FORMAT_ARGB32, true, [](cairo_t* cr) { cairo_translate(cr, 1, 0); }, false},
+      {"inside a group", CAIRO_FORMAT_ARGB32, true, [](cairo_t* cr) { cairo_push_group(cr); }, false},
+      {"two whole-pixel clip rectangles", CAIRO_FORMAT_ARGB32, true,
+       [](cairo_t* cr) {
+         cairo_rectangle(cr, 0, 0, 5, 5);
+         cairo_rectangle(cr, 10, 10, 6, 3);
+         cairo_clip(cr);
+       },
+       true},
+      {"a clip through half pixels", CAIRO_FORMAT_ARGB32, true,
+       [](cairo_t* cr) {
+         cairo_rectangle(cr, 0.5, 0, 5, 5);
+         cairo_clip(cr);
+       },
+       false},
+      {"a round clip", CAIRO_FORMAT_ARGB32, true,
+       [](cairo_t* cr) {
+         cairo_arc(cr, 10, 10, 5, 0, 6.3);
+         cairo_clip(cr);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cairo_surface_t* target = cairo_image_surface_create(c.format, 20, 20);
+    cairo_t* cr = cairo_create(target);
+    c.set_up(cr);
+    EXPECT_EQ(platform::resamples_in_place(cr, c.opaque), c.in_place);
+    cairo_destroy(cr);
+    cairo_surface_destroy(target);
+  }
+  // A part of a surface is drawn through a surface of its own.
+  cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 20, 20);
+  cairo_surface_t* part = cairo_surface_create_for_rectangle(whole, 2, 2, 10, 10);
+  cairo_t* cr = cairo_create(part);
+  EXPECT_FALSE(platform::resamples_in_place(cr, true));
+  cairo_destroy(cr);
+  cairo_surface_destroy(part);
+  cairo_surface_destroy(whole);
+}
+
+// A shrink written in place shows the same pixels as one composited over
+// the target, on either kind of target, through a clip of two rectangles,
+// and with the destination partly off the target.
+TEST(DrawInPlace, SamePixelsAsCompositing) {
+  ULONG_PTR token = 0;
+  GdiplusStartupInput input;
+  ASSERT_EQ(GdiplusStartup(&token, &input, nullptr), Ok);
+  // An opaque source with detail down to single pixels.
+  cairo_surface_t* source = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 301, 203);
+  cairo_surface_flush(source);
+  for (int y = 0; y < 203; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(source) + y * cairo_image_surface_get_stride(source));
+    for (int x = 0; x < 301; ++x) row[x] = 0xFF000000u | uint32_t((x * 7) & 0xFF) << 16 | uint32_t((x * y) & 0xFF) << 8 | uint32_t(y & 0xFF);
+  }
+  cairo_surface_mark_dirty(source);
+  struct Case {
+    cairo_format_t format;
+    InterpolationMode mode;
+    bool clipped;
+    double dx, dy, dw, dh;
+    int probe_x, probe_y;  // a pixel the picture covers
+  } cases[] = {
+      {CAIRO_FORMAT_RGB24, InterpolationModeBilinear, false, 3, 4, 217, 146, 60, 40},
+      {CAIRO_FORMAT_ARGB32, InterpolationModeHighQualityBicubic, true, 3, 4, 217, 146, 60, 40},
+      {CAIRO_FORMAT_RGB24, InterpolationModeHighQualityBilinear, true, -20, 30, 200, 150, 60, 40},
+      {CAIRO_FORMAT_ARGB32, InterpolationModeBilinear, false, 100, -10, 180, 120, 190, 50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "format " << c.format << ", mode " << c.mode << ", at " << c.dx << "," << c.dy);
+    std::vector<uint32_t> got[2];
+    for (int opaque = 0; opaque < 2; ++opaque) {
+      cairo_surface_t* target = cairo_image_surface_create(c.format, 240, 160);
+      cairo_t* fill = cairo_create(target);
+      cairo_set_source_rgb(fill, 0.2, 0.4, 0.6);
+      cairo_paint(fill);
+      cairo_destroy(fill);
+      GpGraphics* g = platform::graphics_on_surface(target, 96, 96);
+      ASSERT_NE(g, nullptr);
+      ASSERT_EQ(GdipSetInterpolationMode(g, c.mode), Ok);
+      if (c.clipped) {
+        cairo_rectangle(g->cr, 0, 0, 120, 70);
+        cairo_rectangle(g->cr, 50, 100, 150, 40);
+        cairo_clip(g->cr);
+      }
+      EXPECT_EQ(platform::resamples_in_place(g->cr, opaque != 0), opaque != 0);
+      ASSERT_EQ(platform::draw_surface(g, source, c.dx, c.dy, c.dw, c.dh, 0, 0, 301, 203, opaque != 0), Ok);
+      ASSERT_EQ(GdipDeleteGraphics(g), Ok);
+      cairo_surface_flush(target);
+      for (int y = 0; y < 160; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(target) + y * cairo_image_surface_get_stride(target));
+        for (int x = 0; x < 240; ++x) got[opaque].push_back(c.format == CAIRO_FORMAT_RGB24 ? row[x] & 0xFFFFFF : row[x]);
+      }
+      cairo_surface_destroy(target);
+    }
+    ASSERT_EQ(got[0].size(), got[1].size());
+    size_t differ = 0;
+    for (size_t i = 0; i < got[0].size(); ++i) differ += got[0][i] != got[1][i];
+    EXPECT_EQ(differ, 0u);
+    // The draw did show the picture, not only the background.
+    EXPECT_NE(got[1][size_t(c.probe_y) * 240 + c.probe_x], got[1][0]);
+  }
+  cairo_surface_destroy(source);
+  GdiplusShutdown(token);
+}
+
+// The cubic's overshoot at a hard edge is clipped, never wrapped round, and
+// a premultiplied colour never comes out above its alpha.
+TEST(Resample, CubicOvershootIsClampedToTheByteAndTheAlpha) {
+  // Two rows of 8: opaque black then white; then alpha 128 with its colour
+  // at the most a premultiplied one holds, then none.
+  std::vector<uint8_t> src(8 * 2 * 4);
+  for (int x = 0; x < 8; ++x) {
+    uint8_t* o = &src[size_t(x) * 4];
+    std::memset(o, x < 4 ? 0 : 255, 3);
+    o[3] = 255;
+    uint8_t* t = &src[size_t(8 + x) * 4];
+    std::memset(t, x < 4 ? 128 : 0, 3);
+    t[3] = 128;
+  }
+  const int dw = 64;
+  std::vector<uint8_t> out(size_t(dw) * 2 * 4);
+  // Upscaled across, each row kept (height 2 to 2).
+  platform::ResampleJob job{{src.data(), 32, 8, 2}, 0, 0, 8, 1, dw, 1, 0, 0, dw, 1, out.data(), dw * 4};
+  ASSERT_TRUE(platform::resample(job, platform::ResampleKernel::Cubic));
+  platform::ResampleJob lower = job;
+  lower.sy = 1;
+  lower.out = out.data() + dw * 4;
+  ASSERT_TRUE(platform::resample(lower, platform::ResampleKernel::Cubic));
+  for (int x = 0; x < dw; ++x) {
+    SCOPED_TRACE(x);
+    const uint8_t* o = &out[size_t(x) * 4];
+    const uint8_t* t = &out[size_t(dw + x) * 4];
+    EXPECT_EQ(o[3], 255);
+    EXPECT_EQ(t[3], 128);
+    for (int ch = 0; ch < 3; ++ch) {
+      EXPECT_LE(t[ch], t[3]);
+      // Left of the edge stays dark, right of it light: an overshoot past
+      // the byte wrapped round would flip them.
+      if (x < 24) EXPECT_LE(o[ch], 8);
+      if (x >= 40) EXPECT_GE(o[ch], 247);
+      if (x >= 40) EXPECT_LE(t[ch], 8);
+    }
   }
 }
 

@@ -293,6 +293,7 @@ PaintSource bitmap_paint_source(GpBitmap* bitmap, double sx, double sy, double s
     out.scale_y /= 1 << level;
   }
   out.surface = from;
+  out.opaque = b->opaque;
   return out;
 }
 

@@ -38,6 +38,7 @@ constexpr int kReducedLevels = 4;
 struct PaintSource {
   cairo_surface_t* surface = nullptr;
   double scale_x = 1, scale_y = 1;
+  bool opaque = false;  // every alpha of the surface is 255
 };
 PaintSource bitmap_paint_source(GpBitmap* bitmap, double sx, double sy, double sw, double sh, double dw, double dh,
                                 bool footprint);

@@ -38,7 +38,7 @@ GpStatus GdipDrawImageRectRectI(GpGraphics* graphics, GpImage* image, INT dstx, 
                                          dstheight, shrinks_by_footprint(graphics));
   if (!from.surface) return OutOfMemory;
   GpStatus s = draw_surface(graphics, from.surface, dstx, dsty, dstwidth, dstheight, srcx * from.scale_x,
-                            srcy * from.scale_y, srcwidth * from.scale_x, srcheight * from.scale_y);
+                            srcy * from.scale_y, srcwidth * from.scale_x, srcheight * from.scale_y, from.opaque);
   cairo_surface_destroy(from.surface);
   return s;
 }

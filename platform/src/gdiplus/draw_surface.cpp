@@ -54,8 +54,44 @@ cairo_filter_t cairo_filter_for(InterpolationMode mode) {
   }
 }
 
+// The job's output rows and columns over the destination part [x0, x1) x [y0, y1) (target pixels).
+void aim_job(ResampleJob& job, long X0, long Y0, long x0, long y0, long x1, long y1, uint8_t* out, int stride) {
+  job.ox = int(x0 - X0);
+  job.oy = int(y0 - Y0);
+  job.ow = int(x1 - x0);
+  job.oh = int(y1 - y0);
+  job.out = out;
+  job.out_stride = stride;
+}
+
+// Writes the job straight into the target's own pixels, clip rectangle by
+// clip rectangle (see resamples_in_place). False when that does not apply or
+// fails (what was written is then drawn again by the caller).
+bool resample_in_place(GpGraphics* g, ResampleJob job, long X0, long Y0, long X1, long Y1, ResampleKernel kernel,
+                       bool opaque) {
+  if (!resamples_in_place(g->cr, opaque)) return false;
+  cairo_surface_t* target = cairo_get_target(g->cr);
+  cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(g->cr);
+  const int tw = cairo_image_surface_get_width(target), th = cairo_image_surface_get_height(target);
+  const int stride = cairo_image_surface_get_stride(target);
+  cairo_surface_flush(target);
+  uint8_t* data = cairo_image_surface_get_data(target);
+  bool ok = data != nullptr && clip->status == CAIRO_STATUS_SUCCESS;
+  for (int i = 0; ok && i < clip->num_rectangles; ++i) {
+    const cairo_rectangle_t& r = clip->rectangles[i];
+    long x0 = std::max<long>({X0, long(r.x), 0}), y0 = std::max<long>({Y0, long(r.y), 0});
+    long x1 = std::min<long>({X1, long(r.x + r.width), tw}), y1 = std::min<long>({Y1, long(r.y + r.height), th});
+    if (x1 <= x0 || y1 <= y0) continue;
+    aim_job(job, X0, Y0, x0, y0, x1, y1, data + size_t(y0) * stride + size_t(x0) * 4, stride);
+    ok = resample(job, kernel);
+    cairo_surface_mark_dirty_rectangle(target, int(x0), int(y0), int(x1 - x0), int(y1 - y0));
+  }
+  cairo_rectangle_list_destroy(clip);
+  return ok;
+}
+
 GpStatus draw_resampled(GpGraphics* g, cairo_surface_t* source, double dx, double dy, double dw, double dh, double sx,
-                        double sy, double sw, double sh, ResampleKernel kernel) {
+                        double sy, double sw, double sh, ResampleKernel kernel, bool opaque) {
   // The destination on the pixel grid.
   long X0 = std::lround(dx), Y0 = std::lround(dy), X1 = std::lround(dx + dw), Y1 = std::lround(dy + dh);
   if (X1 <= X0 || Y1 <= Y0) return Ok;
@@ -64,20 +100,24 @@ GpStatus draw_resampled(GpGraphics* g, cairo_surface_t* source, double dx, doubl
   long ix0 = std::max<long>(X0, vx0), iy0 = std::max<long>(Y0, vy0);
   long ix1 = std::min<long>(X1, vx1), iy1 = std::min<long>(Y1, vy1);
   if (ix1 <= ix0 || iy1 <= iy0) return Ok;
+  cairo_surface_flush(source);
+  ResampleJob job{{cairo_image_surface_get_data(source), cairo_image_surface_get_stride(source),
+                   cairo_image_surface_get_width(source), cairo_image_surface_get_height(source)},
+                  sx, sy, sw, sh,
+                  int(X1 - X0), int(Y1 - Y0),
+                  0, 0, 0, 0, nullptr, 0};
+  if (resample_in_place(g, job, X0, Y0, X1, Y1, kernel, opaque)) {
+    graphics_flush(g);
+    return Ok;
+  }
   int ow = int(ix1 - ix0), oh = int(iy1 - iy0);
   cairo_surface_t* part = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, ow, oh);
   if (cairo_surface_status(part) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(part);
     return OutOfMemory;
   }
-  cairo_surface_flush(source);
   cairo_surface_flush(part);
-  ResampleJob job{{cairo_image_surface_get_data(source), cairo_image_surface_get_stride(source),
-                   cairo_image_surface_get_width(source), cairo_image_surface_get_height(source)},
-                  sx, sy, sw, sh,
-                  int(X1 - X0), int(Y1 - Y0),
-                  int(ix0 - X0), int(iy0 - Y0), ow, oh,
-                  cairo_image_surface_get_data(part), cairo_image_surface_get_stride(part)};
+  aim_job(job, X0, Y0, ix0, iy0, ix1, iy1, cairo_image_surface_get_data(part), cairo_image_surface_get_stride(part));
   if (!resample(job, kernel)) {
     cairo_surface_destroy(part);
     return OutOfMemory;
@@ -89,6 +129,29 @@ GpStatus draw_resampled(GpGraphics* g, cairo_surface_t* source, double dx, doubl
 }
 
 }  // namespace
+
+bool resamples_in_place(cairo_t* cr, bool opaque) {
+  cairo_surface_t* target = cairo_get_group_target(cr);
+  if (target != cairo_get_target(cr) || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+  const cairo_format_t format = cairo_image_surface_get_format(target);
+  if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return false;
+  const cairo_operator_t op = cairo_get_operator(cr);
+  if (!(op == CAIRO_OPERATOR_SOURCE || (op == CAIRO_OPERATOR_OVER && opaque))) return false;
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  double ox = 0, oy = 0;
+  cairo_surface_get_device_offset(target, &ox, &oy);
+  if (m.xx != 1 || m.yx != 0 || m.xy != 0 || m.yy != 1 || m.x0 != 0 || m.y0 != 0 || ox != 0 || oy != 0) return false;
+  cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
+  bool whole = clip->status == CAIRO_STATUS_SUCCESS;
+  for (int i = 0; whole && i < clip->num_rectangles; ++i) {
+    const cairo_rectangle_t& r = clip->rectangles[i];
+    whole = r.x == std::floor(r.x) && r.y == std::floor(r.y) && r.width == std::floor(r.width) &&
+            r.height == std::floor(r.height);
+  }
+  cairo_rectangle_list_destroy(clip);
+  return whole;
+}
 
 int reduction_level(double sw, double sh, double dw, double dh, int max_level) {
   if (!(dw > 0) || !(dh > 0)) return 0;
@@ -120,7 +183,7 @@ GpStatus draw_surface_at(GpGraphics* g, cairo_surface_t* source, int x, int y) {
 }
 
 GpStatus draw_surface(GpGraphics* g, cairo_surface_t* source, double dx, double dy, double dw, double dh, double sx,
-                      double sy, double sw, double sh) {
+                      double sy, double sw, double sh, bool opaque) {
   if (!source || cairo_surface_get_type(source) != CAIRO_SURFACE_TYPE_IMAGE) return InvalidParameter;
   if (!finite({dx, dy, dw, dh, sx, sy, sw, sh}) || dw < 0 || dh < 0 || sw <= 0 || sh <= 0) return InvalidParameter;
   if (dw == 0 || dh == 0) return Ok;
@@ -132,7 +195,7 @@ GpStatus draw_surface(GpGraphics* g, cairo_surface_t* source, double dx, double 
   ResampleKernel kernel;
   if (inside && !one_to_one && dw < kResampleLimit && dh < kResampleLimit &&
       wants_resampler(g->interpolation, fx, fy, kernel))
-    return draw_resampled(g, source, dx, dy, dw, dh, sx, sy, sw, sh, kernel);
+    return draw_resampled(g, source, dx, dy, dw, dh, sx, sy, sw, sh, kernel, opaque);
 
   cairo_t* cr = g->cr;
   cairo_save(cr);

@@ -9,9 +9,15 @@ namespace platform {
 
 // Draws the source rectangle (sx, sy, sw, sh) of `source`, in its pixels,
 // scaled into the destination rectangle with the Graphics' interpolation,
-// blended by alpha.
+// blended by alpha. `opaque` says every alpha of the source is 255.
 GpStatus draw_surface(GpGraphics* g, cairo_surface_t* source, double dx, double dy, double dw, double dh, double sx,
-                      double sy, double sw, double sh);
+                      double sy, double sw, double sh, bool opaque = false);
+
+// Whether a scaled draw through `cr` may write its result straight into the
+// target's pixels instead of compositing it: the result replaces what is
+// there (an `opaque` source drawn source-over, or any drawn as a copy) on an
+// untransformed 32-bit image surface, through a clip of whole pixels.
+bool resamples_in_place(cairo_t* cr, bool opaque);
 
 // How many times a source part of sw x sh pixels can be halved (up to
 // max_level) while staying at least the dw x dh destination: the reduced copy

@@ -82,9 +82,29 @@ bool make_taps(double s0, double slen, int dlen, int o0, int on, int src_len, Re
   return true;
 }
 
-inline uint8_t clamp_byte(int32_t v) { return uint8_t(std::clamp(v, 0, 255)); }
-
 typedef int32_t Lanes __attribute__((vector_size(16)));
+typedef uint8_t Bytes __attribute__((vector_size(4)));
+
+// `n` values of `mid`: the first group of rows starts from the rounding
+// bias, later ones add to what is there, the last drops the bits between
+// the passes.
+template <int N, bool First, bool Last>
+inline __attribute__((always_inline)) void vertical_group(int32_t* __restrict mid, const uint8_t* const* rows,
+                                                          const int32_t* w, int n) {
+  const uint8_t* __restrict s0 = rows[0];
+  const uint8_t* __restrict s1 = rows[N > 1 ? 1 : 0];
+  const uint8_t* __restrict s2 = rows[N > 2 ? 2 : 0];
+  const uint8_t* __restrict s3 = rows[N > 3 ? 3 : 0];
+  const int32_t w0 = w[0], w1 = N > 1 ? w[1] : 0, w2 = N > 2 ? w[2] : 0, w3 = N > 3 ? w[3] : 0;
+  for (int i = 0; i < n; ++i) {
+    int32_t v = First ? 1 << (kMidShift - 1) : mid[i];
+    v += w0 * s0[i];
+    if constexpr (N > 1) v += w1 * s1[i];
+    if constexpr (N > 2) v += w2 * s2[i];
+    if constexpr (N > 3) v += w3 * s3[i];
+    mid[i] = Last ? v >> kMidShift : v;
+  }
+}
 
 // Rows [r0, r1) of the output; `mid` holds one row of the vertical pass.
 // The loops are written to be vectorised, which needs more than -O2 allows.
@@ -93,15 +113,28 @@ __attribute__((optimize("O3"), target_clones("avx2", "default"))) void run_rows(
   const int n = (cx1 - cx0) * 4;
   const PixelView& src = job.source;
   for (int r = r0; r < r1; ++r) {
-    std::fill(mid, mid + n, 0);
+    // The vertical pass reads up to four source rows at a time and writes
+    // each value of `mid` once per group, not once per row.
     const int32_t* wy = &ty.weights[size_t(r) * ty.max_count];
-    for (int k = 0; k < ty.count[r]; ++k) {
-      const int32_t w = wy[k];
-      const uint8_t* __restrict s = src.data + size_t(ty.first[r] + k) * src.stride + size_t(cx0) * 4;
-      int32_t* __restrict m = mid;
-      for (int i = 0; i < n; ++i) m[i] += w * s[i];
+    const uint8_t* rows[4];
+    const int count = ty.count[r];
+    for (int k0 = 0; k0 < count; k0 += 4) {
+      const int group = std::min(4, count - k0);
+      for (int k = 0; k < group; ++k) rows[k] = src.data + size_t(ty.first[r] + k0 + k) * src.stride + size_t(cx0) * 4;
+      const bool first = k0 == 0, last = k0 + group == count;
+      switch (group * 4 + first * 2 + last) {
+#define PLATFORM_GROUP(N)                                                            \
+  case N * 4 + 0: vertical_group<N, false, false>(mid, rows, wy + k0, n); break;    \
+  case N * 4 + 1: vertical_group<N, false, true>(mid, rows, wy + k0, n); break;     \
+  case N * 4 + 2: vertical_group<N, true, false>(mid, rows, wy + k0, n); break;     \
+  case N * 4 + 3: vertical_group<N, true, true>(mid, rows, wy + k0, n); break;
+        PLATFORM_GROUP(1)
+        PLATFORM_GROUP(2)
+        PLATFORM_GROUP(3)
+        PLATFORM_GROUP(4)
+#undef PLATFORM_GROUP
+      }
     }
-    for (int i = 0; i < n; ++i) mid[i] = (mid[i] + (1 << (kMidShift - 1))) >> kMidShift;
 
     uint8_t* out = job.out + size_t(r) * job.out_stride;
     constexpr int shift = 2 * kWeightBits - kMidShift;
@@ -117,12 +150,14 @@ __attribute__((optimize("O3"), target_clones("avx2", "default"))) void run_rows(
       }
       c >>= shift;
       // Byte 3 is alpha; a premultiplied colour never exceeds it (the cubic's
-      // overshoot could make it).
-      uint8_t a = clamp_byte(c[3]);
-      out[4 * x + 0] = std::min(clamp_byte(c[0]), a);
-      out[4 * x + 1] = std::min(clamp_byte(c[1]), a);
-      out[4 * x + 2] = std::min(clamp_byte(c[2]), a);
-      out[4 * x + 3] = a;
+      // overshoot could make it). Clamped in the vector, not lane by lane.
+      const Lanes zero = {0, 0, 0, 0}, full = {255, 255, 255, 255};
+      c = c > zero ? c : zero;
+      Lanes a = __builtin_shufflevector(c, c, 3, 3, 3, 3);
+      a = a < full ? a : full;
+      c = c < a ? c : a;
+      const Bytes px = __builtin_convertvector(c, Bytes);
+      std::memcpy(out + 4 * x, &px, sizeof px);
     }
   }
 }
