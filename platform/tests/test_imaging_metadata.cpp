@@ -2,6 +2,9 @@
 
 #include "camera_files.h"
 
+#include <link.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
@@ -94,6 +97,81 @@ TEST_F(ImagingMetadata, JpegWithoutExifHasNoItems) {
   EXPECT_EQ(GdipGetPropertyItemSize(img(b), PropertyTagArtist, &size), PropertyNotFound);
   EXPECT_EQ(size, 0u);
   GdipDisposeImage(img(b));
+}
+
+// A PNG file with one more chunk after its header.
+std::vector<uint8_t> with_chunk(std::vector<uint8_t> png, const char* type, const std::string& data) {
+  std::vector<uint8_t> chunk;
+  for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(uint8_t(data.size() >> shift));
+  chunk.insert(chunk.end(), type, type + 4);
+  chunk.insert(chunk.end(), data.begin(), data.end());
+  uint32_t crc = 0xFFFFFFFFu;  // over type and data
+  for (size_t i = 4; i < chunk.size(); ++i) {
+    crc ^= chunk[i];
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+  }
+  for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(uint8_t(~crc >> shift));
+  png.insert(png.begin() + 33, chunk.begin(), chunk.end());  // signature 8, header chunk 25
+  return png;
+}
+
+// A JPEG file with one more segment after its start.
+std::vector<uint8_t> with_segment(std::vector<uint8_t> jpeg, uint8_t marker, const std::string& data) {
+  const size_t length = data.size() + 2;
+  std::vector<uint8_t> segment = {0xFF, marker, uint8_t(length >> 8), uint8_t(length)};
+  segment.insert(segment.end(), data.begin(), data.end());
+  jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
+  return jpeg;
+}
+
+bool metadata_module_loaded() {
+  return dl_iterate_phdr(
+             [](dl_phdr_info* info, size_t, void*) {
+               return info->dlpi_name && std::strstr(info->dlpi_name, "platform_exif") ? 1 : 0;
+             },
+             nullptr) != 0;
+}
+
+// The metadata library is opened for a file only when it holds something
+// for it; each file is decoded in a process of its own, which has opened
+// nothing before.
+TEST_F(ImagingMetadata, TheMetadataModuleOpensOnlyForFilesThatHoldMetadata) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::vector<uint8_t> png = encode(codec_named(u"PNG"), 4, 3, gradient(4, 3, false), PixelFormat24bppRGB);
+  const std::vector<uint8_t> jpeg = encode(codec_named(u"JPEG"), 8, 8, gradient(8, 8, false), PixelFormat24bppRGB);
+  // EXIF: a little-endian TIFF header and an empty folder.
+  const std::string tiff("II*\0\x08\0\0\0\0\0\0\0\0\0", 14);
+  const struct {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    bool opens;
+  } cases[] = {
+      {"plain.png", png, false},
+      {"software.png", with_chunk(png, "tEXt", std::string("Software\0paint", 14)), false},
+      {"exif.png", with_chunk(png, "eXIf", tiff), true},
+      {"raw_exif.png", with_chunk(png, "tEXt", std::string("Raw profile type exif\0\nexif\n0\n", 30)), true},
+      {"xmp.png", with_chunk(png, "iTXt", std::string("XML:com.adobe.xmp\0\0\0\0\0<x:xmpmeta/>", 34)), true},
+      {"profile.png", with_chunk(png, "iCCP", std::string("icc\0\0x", 6)), true},
+      {"plain.jpg", jpeg, false},
+      {"comment.jpg", with_segment(jpeg, 0xFE, "a comment"), false},
+      {"exif.jpg", with_segment(jpeg, 0xE1, "Exif\0\0" + tiff), true},
+      {"xmp.jpg", with_segment(jpeg, 0xE1, std::string("http://ns.adobe.com/xap/1.0/\0<x/>", 33)), true},
+      {"profile.jpg", with_segment(jpeg, 0xE2, std::string("ICC_PROFILE\0\x01\x01", 14)), true},
+      {"iptc.jpg", with_segment(jpeg, 0xED, std::string("Photoshop 3.0\0", 14)), true},
+  };
+  for (const auto& c : cases) {
+    write_file(c.name, c.bytes);
+    EXPECT_EXIT(
+        {
+          GpBitmap* b = nullptr;
+          const Status s = GdipCreateBitmapFromFile(path(c.name).c_str(), &b);
+          const bool loaded = metadata_module_loaded();
+          std::filesystem::remove_all(path8(""));  // this process ends before the fixture's clean-up
+          _exit(s != Ok ? 2 : loaded ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(c.opens ? 1 : 0), "")
+        << c.name;
+  }
 }
 
 TEST_F(ImagingMetadata, ExifOfACameraFileInFileOrderWithIdsTypesAndValues) {

@@ -105,6 +105,10 @@ struct Codec {
   // cannot store every item fails and leaves the file as it was.
   Gdiplus::Status (*read_metadata)(Bytes data, std::vector<Property>& out, MetadataBlocks& blocks);
   Gdiplus::Status (*write_metadata)(std::vector<uint8_t>& file, const MetadataEdit& edit);
+  // Whether the file holds anything read_metadata reads, told from its
+  // structure alone, so that a file without opens no metadata library; null:
+  // always read it.
+  bool (*carries_metadata)(Bytes data) = nullptr;
 };
 
 // In the order the encoder and decoder lists give them.
@@ -156,6 +160,8 @@ Gdiplus::Status decode(Bytes, Decoded&);
 // At the smallest of the DCT scales n/8 that still covers the reduction.
 Gdiplus::Status decode_reduced(Bytes, const Reduction&, Decoded&);
 Gdiplus::Status encode(const PixelView&, const EncodeOptions&, std::vector<uint8_t>&);
+// Whether a segment before the first scan may hold tags, XMP, a profile or IPTC.
+bool carries_metadata(Bytes);
 }  // namespace jpeg
 namespace png {
 bool sniff(Bytes);
@@ -163,6 +169,8 @@ bool sniff(Bytes);
 Gdiplus::Status decode(Bytes, Decoded&);
 Gdiplus::Status encode(const PixelView&, const EncodeOptions&, std::vector<uint8_t>&);
 Gdiplus::Status write_metadata(std::vector<uint8_t>& file, const MetadataEdit& edit);
+// Whether a chunk may hold tags, XMP, a profile or IPTC.
+bool carries_metadata(Bytes);
 }  // namespace png
 namespace gif {
 bool sniff(Bytes);

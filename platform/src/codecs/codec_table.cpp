@@ -32,7 +32,7 @@ constexpr Codec kCodecs[] = {
     {u"BMP codec", u"BMP", u"*.BMP;*.DIB;*.RLE", u"image/bmp", codec_clsid(0), ImageFormatBMP, kBmpSig, bmp::sniff,
      bmp::decode, bmp::encode, nullptr, nullptr},
     {u"JPEG codec", u"JPEG", u"*.JPG;*.JPEG;*.JPE;*.JFIF", u"image/jpeg", codec_clsid(1), ImageFormatJPEG, kJpegSig,
-     jpeg::sniff, jpeg::decode, jpeg::encode, exif_on_demand::read, exif_on_demand::write},
+     jpeg::sniff, jpeg::decode, jpeg::encode, exif_on_demand::read, exif_on_demand::write, jpeg::carries_metadata},
     {u"GIF codec", u"GIF", u"*.GIF", u"image/gif", codec_clsid(2), ImageFormatGIF, kGifSig, gif::sniff, gif::decode,
      gif::encode, nullptr, nullptr},
     {u"TIFF codec", u"TIFF", u"*.TIF;*.TIFF", u"image/tiff", codec_clsid(5), ImageFormatTIFF, kTiffSig, tiff::sniff,
@@ -92,7 +92,7 @@ Gdiplus::Status decode_image(Bytes data, Decoded& out, const Reduction* reduce) 
     out = Decoded{};
     return s;
   }
-  if (codec->read_metadata && out.properties.empty()) {
+  if (codec->read_metadata && out.properties.empty() && (!codec->carries_metadata || codec->carries_metadata(data))) {
     // Metadata a decoder cannot parse leaves the image without items.
     if (codec->read_metadata(data, out.properties, out.blocks) != Gdiplus::Ok) {
       out.properties.clear();

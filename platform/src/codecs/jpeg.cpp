@@ -178,6 +178,29 @@ Gdiplus::Status decode_into(Bytes data, const Reduction* reduce, Decoded& out, c
 
 bool sniff(Bytes data) { return data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF; }
 
+bool carries_metadata(Bytes d) {
+  // The metadata library reads the segments before the first scan only.
+  size_t i = 2;
+  while (i + 4 <= d.size()) {
+    if (d[i] != 0xFF) return true;  // not a marker: let the library judge
+    const uint8_t marker = d[i + 1];
+    if (marker == 0xFF) {  // fill byte
+      ++i;
+      continue;
+    }
+    if (marker == 0xDA || marker == 0xD9) return false;  // scan or end
+    if (marker == 0xE1 || marker == 0xE2 || marker == 0xED) return true;  // EXIF or XMP, profile, IPTC
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // no length
+      i += 2;
+      continue;
+    }
+    const size_t length = size_t(d[i + 2]) << 8 | d[i + 3];
+    if (length < 2) return true;
+    i += 2 + length;
+  }
+  return true;
+}
+
 namespace {
 
 Gdiplus::Status decode_at(Bytes data, const Reduction* reduce, Decoded& out, const Rows* part = nullptr) {

@@ -1,9 +1,11 @@
 // PNG through libpng.
+#include <algorithm>
 #include <array>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string_view>
 
 #include <png.h>
 
@@ -127,6 +129,7 @@ Gdiplus::Status take_metadata(png_structp png, png_infop info, Decoded& out) {
 // chunks, with the profile libpng read when the library has none. A file
 // whose chunks the library cannot parse keeps what libpng read.
 Gdiplus::Status take_tags(Bytes data, Decoded& out) {
+  if (!carries_metadata(data)) return Gdiplus::Ok;
   try {
     std::vector<Property> items;
     MetadataBlocks blocks;
@@ -148,6 +151,28 @@ Gdiplus::Status take_tags(Bytes data, Decoded& out) {
 }  // namespace
 
 bool sniff(Bytes data) { return data.size() >= 8 && png_sig_cmp(data.data(), 0, 8) == 0; }
+
+bool carries_metadata(Bytes d) {
+  auto type_is = [&](size_t at, const char* type) { return std::memcmp(d.data() + at, type, 4) == 0; };
+  // The text chunks' keywords the metadata library reads: raw EXIF, IPTC and
+  // XMP profiles, and XMP itself; others (Software, Comment...) are not for it.
+  auto keyword_is_metadata = [&](size_t at, size_t length) {
+    const std::string_view text(reinterpret_cast<const char*>(d.data() + at), std::min<size_t>(length, 80));
+    const std::string_view key = text.substr(0, text.find('\0'));
+    return key.starts_with("Raw profile type") || key == "XML:com.adobe.xmp";
+  };
+  for (size_t i = 8; i + 8 <= d.size();) {
+    const size_t length = size_t(d[i]) << 24 | size_t(d[i + 1]) << 16 | size_t(d[i + 2]) << 8 | d[i + 3];
+    if (type_is(i + 4, "IEND")) return false;
+    if (type_is(i + 4, "eXIf") || type_is(i + 4, "iCCP")) return true;
+    if ((type_is(i + 4, "tEXt") || type_is(i + 4, "zTXt") || type_is(i + 4, "iTXt")) &&
+        keyword_is_metadata(i + 8, std::min(length, d.size() - (i + 8))))
+      return true;
+    if (length > d.size() - (i + 8)) break;  // cut short
+    i += 12 + length;
+  }
+  return false;
+}
 
 Gdiplus::Status decode(Bytes data, Decoded& out) {
   png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, on_error, on_warning, nullptr,
