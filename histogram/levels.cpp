@@ -31,17 +31,38 @@ void in_bands(const Gdiplus::BitmapData& pixels, Rows&& rows) {
   });
 }
 
+// Neighbouring pixels of a photograph mostly share their levels, and each
+// increment of a counter waits for the one before it; four sets of counters,
+// taken in turn pixel by pixel, let four increments run at once.
+constexpr int kSets = 4;
+
 template <int kBytes, bool kWeighted>
 void count_rows(const Gdiplus::BitmapData& pixels, UINT lo, UINT hi, Histograms& h) {
+  struct Set {
+    int32_t brightness[256], blue[256], green[256], red[256];
+  };
+  Set sets[kSets] = {};
+  const UINT w = pixels.Width, whole = w / kSets * kSets;
+  auto count = [&](Set& s, const uint8_t* p) {
+    ++s.brightness[brightness(p[0], p[1], p[2], kWeighted)];
+    ++s.blue[p[0]];
+    ++s.green[p[1]];
+    ++s.red[p[2]];
+  };
   for (UINT y = lo; y < hi; ++y) {
     const uint8_t* p = row_of(pixels, y);
-    for (UINT x = 0; x < pixels.Width; ++x, p += kBytes) {
-      ++h.brightness[brightness(p[0], p[1], p[2], kWeighted)];
-      ++h.blue[p[0]];
-      ++h.green[p[1]];
-      ++h.red[p[2]];
-    }
+    UINT x = 0;
+    for (; x < whole; x += kSets, p += kSets * kBytes)
+      for (int k = 0; k < kSets; ++k) count(sets[k], p + k * kBytes);
+    for (; x < w; ++x, p += kBytes) count(sets[0], p);
   }
+  for (const Set& s : sets)
+    for (int i = 0; i < 256; ++i) {
+      h.brightness[i] += s.brightness[i];
+      h.blue[i] += s.blue[i];
+      h.green[i] += s.green[i];
+      h.red[i] += s.red[i];
+    }
 }
 
 template <int kBytes>
