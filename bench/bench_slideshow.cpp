@@ -1,8 +1,9 @@
 // One slideshow tick with a 24-megapixel JPEG (decode, then the paint of the
 // whole 1920 x 1080 screen it asks for) against djpeg decoding the same file
 // in full, wall and CPU time, interleaved, in one run. The tick's parts are
-// timed alone too: the decode the slideshow does (only as large as the
-// screen needs) and the first paint after it.
+// timed alone too: the release of the previous picture, the decode the
+// slideshow does (only as large as the screen needs) and the first paint
+// after it.
 //
 //   bench_slideshow [CORPUS_DIR]     (default: $CORPUS_DIR or /tmp/corpus)
 //
@@ -63,10 +64,10 @@ int main(int argc, char** argv) {
   const std::u16string path = platform::to_utf16(big.string());
 
   // In turn, kRuns rounds: the tick (release, decode, paint before
-  // returning); the tick's decode alone; the first paint after that decode,
-  // alone (the paint of a new image, which is what a tick pays); djpeg as a
-  // process.
-  std::vector<double> tick, tick_cpu, decode, paint, djpeg, djpeg_cpu;
+  // returning); the tick's release of the previous picture alone, its decode
+  // alone and the first paint after that decode alone (the paint of a new
+  // image, which is what a tick pays); djpeg as a process.
+  std::vector<double> tick, tick_cpu, release, decode, paint, djpeg, djpeg_cpu;
   const std::string djpeg_command = "djpeg -outfile /dev/null '" + big.string() + "'";
   for (int i = 0; i < kRuns; ++i) {
     double cpu = bench::own_cpu_ms();
@@ -76,7 +77,9 @@ int main(int argc, char** argv) {
     tick_cpu.push_back(bench::own_cpu_ms() - cpu);
     if (!current || current->GetWidth() != 6000) return 1;
 
+    start = bench::Clock::now();
     current.reset();
+    release.push_back(bench::ms_since(start));
     start = bench::Clock::now();
     current = std::make_unique<platform::ScreenBitmap>(path.c_str());
     decode.push_back(bench::ms_since(start));
@@ -105,6 +108,7 @@ int main(int argc, char** argv) {
   std::printf("big.jpg 6000 x 4000 on a %ld x %ld screen, medians of %d interleaved runs\n", long(client.right),
               long(client.bottom), kRuns);
   std::printf("  %-40s %8.1f ms, CPU %8.1f ms\n", "tick (decode + full-screen paint)", median(tick), median(tick_cpu));
+  std::printf("  %-40s %8.1f ms\n", "  release of the previous picture alone", median(release));
   std::printf("  %-40s %8.1f ms\n", "  decode for the screen alone", median(decode));
   std::printf("  %-40s %8.1f ms\n", "  first paint after a decode alone", median(paint));
   std::printf("  %-40s %8.1f ms\n", "  repaint of the same image", repaint);
