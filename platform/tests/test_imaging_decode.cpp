@@ -1,8 +1,11 @@
 #include "test_imaging_support.h"
 
 #include <cairo.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "gdiplus/bitmap_surface.h"
+#include "system/mapped_file.h"
 
 using namespace Gdiplus;
 using namespace imaging_test;
@@ -102,6 +105,23 @@ TEST_F(ImagingDecode, HeaderClaimingTooManyPixelsIsOutOfMemory) {
   put32(29, ~crc);
   write_file("huge.png", png);
   open("huge.png", OutOfMemory);
+}
+
+// With every mapping the process can guard taken, a picture file cannot be
+// mapped: it is read instead, and opens all the same.
+TEST_F(ImagingDecode, APictureWhoseFileCannotBeMappedIsRead) {
+  const std::vector<uint8_t> px = gradient(6, 4, true);
+  write_file("a.png", encode(codec_named(u"PNG"), 6, 4, px, PixelFormat32bppARGB));
+  write_file("filler.bin", std::vector<uint8_t>(4096, 1));
+  const int filler = ::open(path8("filler.bin").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(filler, 0);
+  std::vector<platform::MappedFile> held(100);
+  for (platform::MappedFile& m : held) m.map(filler, 4096);
+  GpBitmap* b = open("a.png");
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(pixels_of(b), px);
+  dispose(b);
+  ::close(filler);
 }
 
 TEST_F(ImagingDecode, SourceSurfaceOfOpaqueBitmapIsItsOwnBuffer) {

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "system/mapped_file.h"
@@ -51,6 +53,35 @@ TEST(MappedFile, AFileShortenedWhileMappedReadsAsZerosAndSaysSo) {
   EXPECT_EQ(second.bytes()[kSize / 2], 0xAB);
   EXPECT_FALSE(second.cut_short());
   close(other);
+}
+
+// A stream of bytes (here a socket) cannot be mapped: its bytes are read
+// instead, and one that ends before the size it was given reads as zeros
+// from there and says so.
+TEST(MappedFile, WhatCannotBeMappedIsReadWithTheSameOutcome) {
+  for (const size_t written : {kSize, size_t(100)}) {
+    int ends[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+    std::thread writer([&] {
+      const std::string bytes(written, '\xAB');
+      for (size_t done = 0; done < bytes.size();) {
+        const ssize_t n = send(ends[1], bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        if (n <= 0) break;
+        done += size_t(n);
+      }
+      close(ends[1]);
+    });
+    platform::MappedFile file;
+    const int mapped = file.map(ends[0], kSize);
+    close(ends[0]);  // a writer still writing is told, not stopped
+    writer.join();
+    ASSERT_EQ(mapped, 0) << written;
+    ASSERT_EQ(file.bytes().size(), kSize);
+    EXPECT_EQ(file.bytes()[0], 0xAB);
+    EXPECT_EQ(file.bytes()[written - 1], 0xAB);
+    EXPECT_EQ(file.bytes()[kSize - 1], written == kSize ? 0xAB : 0) << written;
+    EXPECT_EQ(file.cut_short(), written < kSize) << written;
+  }
 }
 
 // Kilobytes of the mapping that starts at `p` resident in this process.

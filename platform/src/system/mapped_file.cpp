@@ -3,9 +3,11 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <new>
 
 namespace platform {
 
@@ -74,14 +76,13 @@ int take_slot(uintptr_t begin, uintptr_t end) {
 int MappedFile::map(int fd, off_t size) {
   if (size <= 0) return 0;
   void* p = mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE, fd, 0);
-  if (p == MAP_FAILED) return -1;
+  if (p == MAP_FAILED) return read_instead(fd, size_t(size));
   const uintptr_t begin = reinterpret_cast<uintptr_t>(p);
   slot_ = take_slot(begin, begin + size_t(size));
   if (slot_ < 0) {
-    // Unguarded, a shortened file would end the process: refuse the mapping.
+    // Unguarded, a shortened file would end the process.
     munmap(p, size_t(size));
-    errno = ENOMEM;
-    return -1;
+    return read_instead(fd, size_t(size));
   }
   data_ = static_cast<const uint8_t*>(p);
   size_ = size_t(size);
@@ -104,10 +105,46 @@ void done_reading_before(const uint8_t* p) {
   }
 }
 
-bool MappedFile::cut_short() const { return slot_ >= 0 && guarded[slot_].cut.load(std::memory_order_acquire); }
+int MappedFile::read_instead(int fd, size_t size) {
+  read_.reset(new (std::nothrow) uint8_t[size]);
+  if (!read_) {
+    errno = ENOMEM;
+    return -1;
+  }
+  // From the start, as a mapping would see it; a pipe has no offsets.
+  size_t got = 0;
+  bool sequential = false;
+  while (got < size) {
+    const ssize_t n = sequential ? ::read(fd, read_.get() + got, size - got)
+                                 : pread(fd, read_.get() + got, size - got, off_t(got));
+    if (n < 0 && errno == ESPIPE && !sequential && got == 0) {
+      sequential = true;
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      read_.reset();
+      errno = err;
+      return -1;
+    }
+    if (n == 0) break;
+    got += size_t(n);
+  }
+  // Shorter than it said: the rest reads as zeros, as lost pages of a mapping do.
+  std::fill(read_.get() + got, read_.get() + size, uint8_t(0));
+  read_short_ = got < size;
+  data_ = read_.get();
+  size_ = size;
+  return 0;
+}
+
+bool MappedFile::cut_short() const {
+  return read_short_ || (slot_ >= 0 && guarded[slot_].cut.load(std::memory_order_acquire));
+}
 
 MappedFile::~MappedFile() {
-  if (!data_) return;
+  if (!data_ || read_) return;
   // Out of the handler's sight before the address range can be reused.
   guarded[slot_].begin.store(0, std::memory_order_release);
   guarded[slot_].end.store(0, std::memory_order_release);
