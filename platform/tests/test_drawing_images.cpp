@@ -432,7 +432,7 @@ TEST(DrawInPlace, SamePixelsAsCompositing) {
       cairo_surface_flush(target);
       for (int y = 0; y < 160; ++y) {
         auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(target) + y * cairo_image_surface_get_stride(target));
-        for (int x = 0; x < 240; ++x) got[opaque].push_back(c.format == CAIRO_FORMAT_RGB24 ? row[x] & 0xFFFFFF : row[x]);
+        for (int x = 0; x < 240; ++x) got[opaque].push_back(row[x]);
       }
       cairo_surface_destroy(target);
     }
