@@ -24,10 +24,10 @@ namespace {
 
 std::string quoted(const std::string& s) { return "'" + s + "'"; }
 
-std::string headless(const std::string& script, const char* exe, const char* screen = nullptr) {
-  std::string env = "env PLATFORM_BACKEND=headless PLATFORM_SCRIPT=" + quoted(script);
-  if (screen) env += std::string(" PLATFORM_SCREEN=") + screen;
-  return env + " " + quoted(exe);
+bench::Command headless(const std::string& script, const std::string& exe_and_args, const char* screen = nullptr) {
+  std::vector<std::string> env = {"PLATFORM_BACKEND=headless", "PLATFORM_SCRIPT=" + script};
+  if (screen) env.push_back(std::string("PLATFORM_SCREEN=") + screen);
+  return {exe_and_args, env};
 }
 
 // ImageMagick's own binary, not a wrapper earlier in PATH.
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
   // The viewer only draws its picture: it decodes no more than a screen
   // of this size shows.
   auto viewer = interleaved(
-      {headless(exit_script, VIEWER_EXE, "1920x1080") + " " + file, "djpeg -outfile /dev/null " + file});
+      {headless(exit_script, quoted(VIEWER_EXE) + " " + file, "1920x1080"), "djpeg -outfile /dev/null " + file});
   if (viewer.empty()) return 1;
   std::printf("  viewer (1920 x 1080 screen) to first paint and exit %8.1f ms, CPU %8.1f ms, peak %6.1f MiB;"
               " djpeg %8.1f ms, CPU %8.1f ms\n",
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
   all &= aim("viewer peak RSS / decoded pixels", viewer[0].peak_mib / kBigDecodedMiB, 0.4);
 
   // convert writes nothing (null:), the histogram program keeps its picture.
-  auto grey = interleaved({headless(grey_script, HISTOGRAM_EXE) + " " + file,
+  auto grey = interleaved({headless(grey_script, quoted(HISTOGRAM_EXE) + " " + file),
                            convert_tool() + " " + file + " -colorspace gray null:"});
   if (grey.empty()) return 1;
   std::printf("  histogram open + grey %8.1f ms, peak %6.1f MiB; convert %8.1f ms, peak %6.1f MiB\n", grey[0].wall_ms,
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
   all &= aim("histogram open + grey / convert -colorspace gray", grey[0].wall_ms / grey[1].wall_ms, 0.4);
   all &= aim("histogram peak RSS / decoded pixels", grey[0].peak_mib / kBigDecodedMiB, 1.2);
 
-  auto start = interleaved({headless(empty_script, SKELETON_EXE), "/bin/true"}, 3 * kRuns);
+  auto start = interleaved({headless(empty_script, quoted(SKELETON_EXE)), "/bin/true"}, 3 * kRuns);
   if (start.empty()) return 1;
   std::printf("  skeleton, empty script %6.1f ms (peak %5.1f MiB); /bin/true %5.1f ms\n", start[0].wall_ms,
               start[0].peak_mib, start[1].wall_ms);

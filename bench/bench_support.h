@@ -54,17 +54,31 @@ struct Process {
   bool ok = false;
 };
 
+// A shell command, and variables its process gets besides this one's (set
+// here rather than by an `env` in front, which would be one more program
+// started and timed).
+struct Command {
+  std::string line;
+  std::vector<std::string> env;  // NAME=value
+  Command(std::string l, std::vector<std::string> e = {}) : line(std::move(l)), env(std::move(e)) {}
+  Command(const char* l) : line(l) {}
+};
+
 // Runs a shell command as one process (the shell execs it, so the figures are
 // the command's own); ok only when it exits with status 0. Spawned, not
 // forked: a fork write-protects every page of this process, and the
 // in-process steps timed after it would pay faults no program meets.
-inline Process measure(const std::string& command) {
+inline Process measure(const Command& command) {
   Process p;
-  const std::string line = "exec " + command;
+  const std::string line = "exec " + command.line;
   char* const args[] = {const_cast<char*>("sh"), const_cast<char*>("-c"), const_cast<char*>(line.c_str()), nullptr};
+  std::vector<char*> envp;
+  for (const std::string& e : command.env) envp.push_back(const_cast<char*>(e.c_str()));
+  for (char** e = environ; *e; ++e) envp.push_back(*e);
+  envp.push_back(nullptr);
   auto start = Clock::now();
   pid_t pid = -1;
-  if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, args, environ) != 0) return p;
+  if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, args, envp.data()) != 0) return p;
   int status = 0;
   rusage use{};
   if (wait4(pid, &status, 0, &use) != pid) return p;
@@ -83,13 +97,13 @@ struct Medians {
 // Runs the commands in turn, kRuns rounds (A B A B ...), so that a change of
 // the machine's load falls on all of them alike; the medians of each, or
 // none when any run failed.
-inline std::vector<Medians> interleaved(const std::vector<std::string>& commands, int runs = kRuns) {
+inline std::vector<Medians> interleaved(const std::vector<Command>& commands, int runs = kRuns) {
   std::vector<std::vector<Process>> got(commands.size());
   for (int i = 0; i < runs; ++i)
     for (size_t c = 0; c < commands.size(); ++c) {
       Process p = measure(commands[c]);
       if (!p.ok) {
-        std::fprintf(stderr, "failed: %s\n", commands[c].c_str());
+        std::fprintf(stderr, "failed: %s\n", commands[c].line.c_str());
         return {};
       }
       got[c].push_back(p);
