@@ -97,6 +97,42 @@ TEST(PixelMemory, AReusedBufferIsClearedWhenAskedFor) {
   platform::codecs::release_spare_pixels();
 }
 
+// A picture decoded for a screen hands its pixel memory on when it goes: the
+// next one of its size (a slideshow's next slide) takes it with its pages
+// in, instead of a fresh mapping to fault in and one given back.
+TEST(PixelMemory, AScreenDecodeLeavesItsPixelsToTheNext) {
+  platform::codecs::release_spare_pixels();
+  const int w = 3200, h = 2000;
+  std::vector<uint8_t> bgra(size_t(w) * h * 4, 0x80);
+  platform::codecs::PixelView view;
+  view.width = w;
+  view.height = h;
+  view.bgra = bgra.data();
+  std::vector<uint8_t> file;
+  ASSERT_EQ(platform::codecs::jpeg::encode(view, platform::codecs::EncodeOptions{}, file), Gdiplus::Ok);
+  const platform::codecs::Reduction screen{1600, 1000};
+  const uint8_t* where = nullptr;
+  size_t bytes = 0;
+  for (int slide = 0; slide < 2; ++slide) {
+    SCOPED_TRACE(slide);
+    platform::codecs::Decoded d;
+    ASSERT_EQ(platform::codecs::jpeg::decode_reduced(file, screen, d), Gdiplus::Ok);
+    ASSERT_EQ(d.width, 1600);  // half the picture on each side: 6.4 MB
+    ASSERT_EQ(d.full_width, w);
+    EXPECT_EQ(d.pixels[4 * (size_t(d.width) * d.height - 1)], 0x80);
+    if (slide == 1) EXPECT_EQ(d.pixels.get(), where) << "a new buffer for the next slide";
+    where = d.pixels.get();
+    bytes = size_t(d.width) * d.height * 4;
+  }
+  // Freed, it is there for any big buffer of about its size.
+  bool fresh = true;
+  auto next = platform::codecs::allocate_bytes(bytes, &fresh);
+  EXPECT_FALSE(fresh);
+  EXPECT_EQ(next.get(), where);
+  next.reset();
+  platform::codecs::release_spare_pixels();
+}
+
 size_t resident_pages(const uint8_t* p, size_t n) {
   const size_t page = size_t(sysconf(_SC_PAGESIZE));
   std::vector<unsigned char> in((n + page - 1) / page);

@@ -141,6 +141,10 @@ PixelBuffer allocate_bytes(size_t n, bool* fresh);
 // With `fault` false, a fresh big buffer's pages are left to come in on
 // first touch or by populate_from_end.
 PixelBuffer allocate_bytes(size_t n, bool* fresh, bool fault);
+// n bytes, not cleared, in small pages (a process just started gets those
+// far sooner than its first huge ones), kept for reuse when freed as the big
+// buffers are: the next picture of about that size takes them again.
+PixelBuffer allocate_small_pages(size_t n);
 // allocate_pixels(width, height, false) whose fresh pages are not brought in.
 PixelBuffer allocate_pixels_unfaulted(int width, int height, bool* fresh);
 // Brings in the pages of [p, p + n), p aligned to a huge page, a chunk at a

@@ -239,6 +239,16 @@ PixelBuffer allocate_bytes(size_t n, bool* fresh, bool fault) {
   return PixelBuffer(static_cast<uint8_t*>(std::malloc(n ? n : 1)));
 }
 
+PixelBuffer allocate_small_pages(size_t n) {
+  constexpr size_t kHuge = size_t(2) << 20;
+  if (n < 2 * kHuge) return PixelBuffer(static_cast<uint8_t*>(std::malloc(n ? n : 1)));
+  n = (n + 4095) & ~size_t(4095);
+  if (uint8_t* p = take_spare(n)) return PixelBuffer(p, PixelFree{n});
+  void* m = mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (m == MAP_FAILED) return nullptr;
+  return PixelBuffer(static_cast<uint8_t*>(m), PixelFree{n});
+}
+
 PixelBuffer allocate_pixels_unfaulted(int width, int height, bool* fresh) {
   if (check_dimensions(width, height) != Gdiplus::Ok) return nullptr;
   return allocate_bytes(size_t(width) * size_t(height) * 4, fresh, false);

@@ -130,7 +130,7 @@ Gdiplus::Status decode_into(Bytes data, const Reduction* reduce, Decoded& out, c
     *split = reduce && reduce->soonest && !cinfo.progressive_mode && h >= 64 && parallel_width() > 1;
     bool fresh = false;
     if (out.full_width) {
-      out.pixels = PixelBuffer(static_cast<uint8_t*>(std::malloc(size_t(w) * size_t(h) * 4)));
+      out.pixels = allocate_small_pages(size_t(w) * size_t(h) * 4);
     } else if (!*split && parallel_width() > 1) {
       // Fresh pages cost about what decoding into them does: the workers
       // bring them in from the bottom while the decoder fills from the top.
