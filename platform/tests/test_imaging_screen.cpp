@@ -1,10 +1,14 @@
 // Pictures loaded only to be shown: the whole picture to every question,
 // drawn from a smaller decode, decoded in full by whatever reads the pixels.
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <vector>
 
 #include <unistd.h>
+
+#include <jpeglib.h>
 
 #include <platform/screen_image.h>
 #include <platform/user.h>
@@ -299,6 +303,93 @@ TEST_F(ImagingScreen, OtherFormatsAndSmallPicturesLoadInFull) {
   write_file("garbage.jpg", {0xFF, 0xD8, 0xFF, 0x00, 0x01});
   EXPECT_NE(PlatformCreateBitmapForScreen(path("garbage.jpg").c_str(), 0, &b), Ok);
   EXPECT_EQ(b, nullptr);
+}
+
+// A JPEG file with restart markers every `interval` MCUs (or every `rows`
+// rows of them), as cameras write them.
+std::vector<uint8_t> jpeg_with_restarts(int w, int h, bool gray, unsigned interval, int rows) {
+  const std::vector<uint8_t> px = photo(w, h);
+  jpeg_compress_struct c;
+  jpeg_error_mgr e;
+  c.err = jpeg_std_error(&e);
+  jpeg_create_compress(&c);
+  unsigned char* buf = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &buf, &size);
+  c.image_width = JDIMENSION(w);
+  c.image_height = JDIMENSION(h);
+  c.input_components = gray ? 1 : 4;
+  c.in_color_space = gray ? JCS_GRAYSCALE : JCS_EXT_BGRA;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 85, TRUE);
+  c.restart_interval = interval;
+  c.restart_in_rows = rows;
+  jpeg_start_compress(&c, TRUE);
+  std::vector<uint8_t> row(size_t(w) * 4);
+  while (c.next_scanline < c.image_height) {
+    const uint8_t* src = &px[size_t(c.next_scanline) * w * 4];
+    if (gray)
+      for (int x = 0; x < w; ++x) row[size_t(x)] = src[x * 4 + 1];
+    else
+      std::memcpy(row.data(), src, row.size());
+    JSAMPROW r = row.data();
+    jpeg_write_scanlines(&c, &r, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  std::vector<uint8_t> out(buf, buf + size);
+  free(buf);
+  return out;
+}
+
+class ImagingScreenRestarts : public ImagingTest {};
+
+// A file with restart markers is split where a marker starts a row of MCUs
+// (after every eighth marker, which a fresh decoder takes up): the second
+// decoder starts there and the picture is the one a single decoder makes,
+// byte for byte. Without such a marker there is no seam.
+TEST_F(ImagingScreenRestarts, TwoDecodersSplitAtARestartMarkerGiveTheSamePicture) {
+  const int sw = GetSystemMetrics(SM_CXVIRTUALSCREEN), sh = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  ASSERT_GT(sw, 0);
+  const int w = 2 * sw + 8, h = 2 * sh + 5;  // reduced to 4/8; rows not a whole number of MCUs
+  const struct {
+    const char* name;
+    bool gray;
+    unsigned interval;
+    int rows;
+    bool seam;
+  } cases[] = {
+      {"every_row.jpg", false, 0, 1, true},
+      {"every_5_mcus.jpg", false, 5, 0, true},
+      {"grey_every_2_rows.jpg", true, 0, 2, true},
+      {"no_restarts.jpg", false, 0, 0, false},
+  };
+  for (const auto& c : cases) {
+    const std::vector<uint8_t> file = jpeg_with_restarts(w, h, c.gray, c.interval, c.rows);
+    const int mcu = c.gray ? 8 : 16, mcu_rows = (h + mcu - 1) / mcu;
+    platform::codecs::jpeg::RestartSeam seam;
+    ASSERT_EQ(platform::codecs::jpeg::restart_seam(file, mcu_rows / 2, seam), c.seam) << c.name;
+    if (c.seam) {
+      ASSERT_GT(seam.tail, seam.header) << c.name;
+      EXPECT_EQ(file[seam.tail - 2], 0xFF) << c.name;
+      EXPECT_EQ(file[seam.tail - 1], JPEG_RST0 + 7) << c.name;
+      EXPECT_GT(seam.mcu_row, 0) << c.name;
+      EXPECT_LT(seam.mcu_row, mcu_rows - 1) << c.name;
+    }
+    write_file(c.name, file);
+    GpBitmap *one = nullptr, *two = nullptr;
+    ASSERT_EQ(PlatformCreateBitmapForScreen(path(c.name).c_str(), 0, &one), Ok);
+    ASSERT_EQ(PlatformCreateBitmapForScreen(path(c.name).c_str(), SCREEN_IMAGE_SOONEST, &two), Ok);
+    ASSERT_TRUE(one->screen && two->screen) << c.name;
+    ASSERT_EQ(cairo_image_surface_get_height(two->screen), (h * 4 + 7) / 8) << c.name;
+    const size_t bytes =
+        size_t(cairo_image_surface_get_stride(one->screen)) * size_t(cairo_image_surface_get_height(one->screen));
+    EXPECT_EQ(std::memcmp(cairo_image_surface_get_data(one->screen), cairo_image_surface_get_data(two->screen), bytes),
+              0)
+        << c.name;
+    GdipDisposeImage(img(one));
+    GdipDisposeImage(img(two));
+  }
 }
 
 }  // namespace

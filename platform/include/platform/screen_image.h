@@ -16,7 +16,8 @@ GpStatus WINAPI PlatformCreateBitmapForScreen(const WCHAR* filename, UINT flags,
 
 // Flags of PlatformCreateBitmapForScreen.
 // The picture sooner: two processors decode it at once where the file allows
-// (not a progressive JPEG), for about a quarter more processor time in all.
+// (not a progressive JPEG), for about a quarter more processor time in all,
+// or none more when the file has restart markers.
 // For a picture someone waits for, not for one of a series.
 #define SCREEN_IMAGE_SOONEST 0x1u
 

@@ -71,7 +71,8 @@ struct Decoded {
 struct Reduction {
   int min_width = 0, min_height = 0;
   // The picture sooner: decoded by two decoders at once where the file
-  // allows, for about a quarter more processor time in all.
+  // allows, for about a quarter more processor time in all (none more with
+  // restart markers).
   bool soonest = false;
 };
 
@@ -166,6 +167,16 @@ Gdiplus::Status decode_reduced(Bytes, const Reduction&, Decoded&);
 Gdiplus::Status encode(const PixelView&, const EncodeOptions&, std::vector<uint8_t>&);
 // Whether a segment before the first scan may hold tags, XMP, a profile or IPTC.
 bool carries_metadata(Bytes);
+// Where a second decoder of a file with restart markers may start on its
+// own: the data after the marker that begins a row of MCUs, the nearest to
+// `wanted_row` of those a fresh decoder can take up (every eighth marker,
+// as their numbers cycle through eight). False when there is none.
+struct RestartSeam {
+  size_t header = 0;  // the file's bytes before its coded data
+  size_t tail = 0;    // where the data after the seam's marker starts
+  int mcu_row = 0;    // the row of MCUs it begins
+};
+bool restart_seam(Bytes, int wanted_row, RestartSeam& seam);
 }  // namespace jpeg
 namespace png {
 bool sniff(Bytes);

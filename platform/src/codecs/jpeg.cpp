@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <new>
 
 #include <jpeglib.h>
@@ -80,14 +81,72 @@ unsigned scale_for(JDIMENSION width, JDIMENSION height, const Reduction* reduce)
   return n;
 }
 
-// Output rows [from, to) of a decode split in two.
+// Output rows [from, to) of a decode split in two. With a tail, the
+// decoder reads the file's first `header` bytes and then the tail, data
+// that starts at a restart marker: its first row is the picture's row
+// `origin`.
 struct Rows {
   int from, to;
+  Bytes tail = {};
+  size_t header = 0;
+  int origin = 0;
 };
+
+// A source of the header and then a tail of the same file, without copying.
+struct TwoSpans {
+  jpeg_source_mgr pub;
+  Bytes tail;
+  bool tail_given;
+};
+
+void spans_init(j_decompress_ptr) {}
+void spans_term(j_decompress_ptr) {}
+
+boolean spans_fill(j_decompress_ptr cinfo) {
+  auto* s = reinterpret_cast<TwoSpans*>(cinfo->src);
+  static const JOCTET kEnd[2] = {0xFF, JPEG_EOI};
+  if (!s->tail_given) {
+    s->tail_given = true;
+    s->pub.next_input_byte = s->tail.data();
+    s->pub.bytes_in_buffer = s->tail.size();
+  } else {
+    // Past the end: as the memory source does, an end marker and a warning.
+    WARNMS(cinfo, JWRN_JPEG_EOF);
+    s->pub.next_input_byte = kEnd;
+    s->pub.bytes_in_buffer = 2;
+  }
+  return TRUE;
+}
+
+void spans_skip(j_decompress_ptr cinfo, long n) {
+  while (n > 0) {
+    if (size_t(n) <= cinfo->src->bytes_in_buffer) {
+      cinfo->src->next_input_byte += n;
+      cinfo->src->bytes_in_buffer -= size_t(n);
+      return;
+    }
+    n -= long(cinfo->src->bytes_in_buffer);
+    spans_fill(cinfo);
+  }
+}
+
+void spans_source(j_decompress_ptr cinfo, TwoSpans& s, Bytes data, const Rows& part) {
+  s.pub.init_source = spans_init;
+  s.pub.fill_input_buffer = spans_fill;
+  s.pub.skip_input_data = spans_skip;
+  s.pub.resync_to_restart = jpeg_resync_to_restart;
+  s.pub.term_source = spans_term;
+  s.pub.next_input_byte = data.data();
+  s.pub.bytes_in_buffer = part.header;
+  s.tail = part.tail;
+  s.tail_given = false;
+  cinfo->src = &s.pub;
+}
 
 // The part of the rows the upper half of a split decode takes: the lower
 // half's decoder first reads through the upper half's data (about two
-// thirds of what decoding a row costs) before it decodes its own.
+// thirds of what decoding a row costs) before it decodes its own, unless
+// it can start at a restart marker.
 constexpr int kUpperTenths = 7;
 
 // Below this a buffer's pages come in faster than waking the workers.
@@ -97,10 +156,11 @@ constexpr size_t kWorthPopulating = size_t(16) << 20;
 // With `part`, only those rows are decoded into `out`, which already holds
 // the pixels; without, `split` says whether the rows are left to two parts,
 // `populate` whether to one decoder beside workers bringing in the fresh pages.
+// `band` receives the output rows of one row of MCUs.
 Gdiplus::Status decode_into(Bytes data, const Reduction* reduce, Decoded& out, const Rows* part, volatile bool* split,
-                            volatile bool* populate, jpeg_decompress_struct& cinfo, ErrorManager& err,
-                            uint8_t* volatile& cmyk_row) {
-  jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
+                            volatile bool* populate, volatile int* band, jpeg_decompress_struct& cinfo,
+                            ErrorManager& err, uint8_t* volatile& cmyk_row) {
+  if (!cinfo.src) jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
   jpeg_read_header(&cinfo, TRUE);
   Gdiplus::Status s = check_dimensions(cinfo.image_width, cinfo.image_height);
   if (s != Gdiplus::Ok) return s;
@@ -119,9 +179,10 @@ Gdiplus::Status decode_into(Bytes data, const Reduction* reduce, Decoded& out, c
   }
 
   const int w = int(cinfo.output_width), h = int(cinfo.output_height);
+  const int origin = part ? part->origin : 0;
   if (part) {
-    if (w != out.width || h != out.height || part->from < 0 || part->to > h) return Gdiplus::GenericError;
-    if (part->from > 0) jpeg_skip_scanlines(&cinfo, JDIMENSION(part->from));
+    if (w != out.width || h != out.height || part->from < origin || part->to > h) return Gdiplus::GenericError;
+    if (part->from > origin) jpeg_skip_scanlines(&cinfo, JDIMENSION(part->from - origin));
   } else {
     // A reduced picture lives in small pages: in a process just started,
     // the system's first huge pages come far slower than its small ones.
@@ -153,16 +214,17 @@ Gdiplus::Status decode_into(Bytes data, const Reduction* reduce, Decoded& out, c
         out.dpi_y = cinfo.Y_density * 2.54f;
       }
     }
+    *band = cinfo.max_v_samp_factor * cinfo.min_DCT_scaled_size;
     if (*split || *populate) return Gdiplus::Ok;
   }
-  const JDIMENSION end = part ? JDIMENSION(part->to) : cinfo.output_height;
+  const JDIMENSION end = part ? JDIMENSION(part->to - origin) : cinfo.output_height;
   if (cmyk) {
     cmyk_row = new (std::nothrow) uint8_t[size_t(w) * 4];
     if (!cmyk_row) return Gdiplus::OutOfMemory;
   }
   const size_t stride = size_t(w) * 4;
   while (cinfo.output_scanline < end) {
-    uint8_t* row = out.pixels.get() + stride * cinfo.output_scanline;
+    uint8_t* row = out.pixels.get() + stride * (origin + cinfo.output_scanline);
     JSAMPROW rows[1] = {cmyk ? cmyk_row : row};
     if (jpeg_read_scanlines(&cinfo, rows, 1) != 1) return Gdiplus::GenericError;
     if (cmyk) cmyk_to_bgra(cmyk_row, row, w, cinfo.saw_Adobe_marker);
@@ -177,6 +239,47 @@ Gdiplus::Status decode_into(Bytes data, const Reduction* reduce, Decoded& out, c
 }  // namespace
 
 bool sniff(Bytes data) { return data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF; }
+
+namespace {
+
+// See restart_seam; `cinfo` has read the header.
+bool seam_in(Bytes data, const jpeg_decompress_struct& cinfo, int wanted_row, RestartSeam& seam) {
+  const uint64_t interval = cinfo.restart_interval;
+  // One scan of every component, so that a row of MCUs is a band of the picture.
+  if (!interval || cinfo.progressive_mode || cinfo.comps_in_scan != cinfo.num_components) return false;
+  if (cinfo.num_components == 1 && (cinfo.max_h_samp_factor != 1 || cinfo.max_v_samp_factor != 1)) return false;
+  const uint64_t mcu_w = uint64_t(cinfo.max_h_samp_factor) * DCTSIZE;
+  const uint64_t mcu_h = uint64_t(cinfo.max_v_samp_factor) * DCTSIZE;
+  const uint64_t per_row = (cinfo.image_width + mcu_w - 1) / mcu_w;
+  const int64_t rows = int64_t((cinfo.image_height + mcu_h - 1) / mcu_h);
+  // A row that starts an interval whose marker before it is RST7: a
+  // decoder started there expects RST0 next, as it finds.
+  auto starts_eighth = [&](int64_t row) { return row * per_row % (interval * 8) == 0; };
+  int64_t row = -1;
+  for (int64_t d = 0; d < rows && row < 0; ++d)
+    for (int64_t r : {int64_t(wanted_row) - d, int64_t(wanted_row) + d})
+      if (row < 0 && r >= 1 && r + 1 < rows && starts_eighth(r)) row = r;
+  if (row < 0) return false;
+  // Markers in the data are the only 0xFF not followed by a stuffed 0 or fill.
+  const uint64_t wanted_markers = uint64_t(row) * per_row / interval;
+  const size_t header = data.size() - cinfo.src->bytes_in_buffer;
+  uint64_t markers = 0;
+  for (size_t i = header; i + 1 < data.size(); ++i) {
+    if (data[i] != 0xFF) continue;
+    const uint8_t next = data[i + 1];
+    if (next == 0x00 || next == 0xFF) continue;
+    if (next < JPEG_RST0 || next > JPEG_RST0 + 7) return false;  // the end, or some other marker first
+    if (++markers == wanted_markers) {
+      if (next != JPEG_RST0 + 7) return false;
+      seam = {header, i + 2, int(row)};
+      return true;
+    }
+    ++i;
+  }
+  return false;
+}
+
+}  // namespace
 
 bool carries_metadata(Bytes d) {
   // The metadata library reads the segments before the first scan only.
@@ -201,10 +304,27 @@ bool carries_metadata(Bytes d) {
   return true;
 }
 
+bool restart_seam(Bytes data, int wanted_row, RestartSeam& seam) {
+  jpeg_decompress_struct cinfo;
+  ErrorManager err;
+  cinfo.err = &err.pub;
+  install_errors(err, nullptr);
+  volatile bool found = false;
+  if (setjmp(err.jump) == 0) {
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    found = seam_in(data, cinfo, wanted_row, seam);
+  }
+  jpeg_destroy_decompress(&cinfo);
+  return found;
+}
+
 namespace {
 
 Gdiplus::Status decode_at(Bytes data, const Reduction* reduce, Decoded& out, const Rows* part = nullptr) {
   volatile bool split = false, populate = false;
+  volatile int band = 0;
   jpeg_decompress_struct cinfo;
   ErrorManager err;
   uint8_t* volatile cmyk_row = nullptr;
@@ -212,12 +332,14 @@ Gdiplus::Status decode_at(Bytes data, const Reduction* reduce, Decoded& out, con
   install_errors(err, nullptr);
   jpeg_progress_mgr progress;
   progress.progress_monitor = limit_scans;
+  TwoSpans spans;
   Gdiplus::Status status = Gdiplus::GenericError;
   if (setjmp(err.jump) == 0) {
     jpeg_create_decompress(&cinfo);
+    if (part && !part->tail.empty()) spans_source(&cinfo, spans, data, *part);
     cinfo.progress = &progress;
     cinfo.mem->max_memory_to_use = 1024L * 1024 * 1024;
-    status = decode_into(data, reduce, out, part, &split, &populate, cinfo, err, cmyk_row);
+    status = decode_into(data, reduce, out, part, &split, &populate, &band, cinfo, err, cmyk_row);
   } else {
     status = err.pub.msg_code == JERR_OUT_OF_MEMORY ? Gdiplus::OutOfMemory : Gdiplus::GenericError;
   }
@@ -240,8 +362,18 @@ Gdiplus::Status decode_at(Bytes data, const Reduction* reduce, Decoded& out, con
     return result;
   }
   // Two decoders, each with its own state and error exit, one per part.
-  const int h = out.height, upper = h * kUpperTenths / 10;
-  const Rows parts[2] = {{0, upper}, {upper, h}};
+  const int h = out.height;
+  Rows parts[2] = {{0, h * kUpperTenths / 10}, {h * kUpperTenths / 10, h}};
+  RestartSeam seam;
+  const int bands = band > 0 ? (h + band - 1) / band : 0;
+  if (bands > 2 && restart_seam(data, bands / 2, seam)) {
+    // The lower decoder starts at the seam and reads none of the upper
+    // part's data, so each takes half. Its first band only gives the next
+    // one the rows above it that smoothing needs, and is not kept.
+    const int from = std::min(h, (seam.mcu_row + 1) * band);
+    parts[0] = {0, from};
+    parts[1] = {from, h, data.subspan(seam.tail), seam.header, seam.mcu_row * band};
+  }
   Gdiplus::Status results[2] = {Gdiplus::GenericError, Gdiplus::GenericError};
   run_parts(2, [&](int i) { results[i] = decode_at(data, reduce, out, &parts[i]); });
   for (Gdiplus::Status r : results)
