@@ -347,7 +347,8 @@ class ImagingScreenRestarts : public ImagingTest {};
 // A file with restart markers is split where a marker starts a row of MCUs
 // (after every eighth marker, which a fresh decoder takes up): the second
 // decoder starts there and the picture is the one a single decoder makes,
-// byte for byte. Without such a marker there is no seam.
+// byte for byte, and a file cut short fails alike. Without such a marker
+// there is no seam.
 TEST_F(ImagingScreenRestarts, TwoDecodersSplitAtARestartMarkerGiveTheSamePicture) {
   const int sw = GetSystemMetrics(SM_CXVIRTUALSCREEN), sh = GetSystemMetrics(SM_CYVIRTUALSCREEN);
   ASSERT_GT(sw, 0);
@@ -389,6 +390,16 @@ TEST_F(ImagingScreenRestarts, TwoDecodersSplitAtARestartMarkerGiveTheSamePicture
         << c.name;
     GdipDisposeImage(img(one));
     GdipDisposeImage(img(two));
+    // Cut short below the seam: both decoders fail as one does.
+    const std::string cut = std::string("cut_") + c.name;
+    write_file(cut, std::vector<uint8_t>(file.begin(), file.begin() + std::ptrdiff_t(file.size() * 3 / 4)));
+    one = two = nullptr;
+    const Status alone = PlatformCreateBitmapForScreen(path(cut).c_str(), 0, &one);
+    EXPECT_NE(alone, Ok) << cut;
+    EXPECT_EQ(PlatformCreateBitmapForScreen(path(cut).c_str(), SCREEN_IMAGE_SOONEST, &two), alone) << cut;
+    EXPECT_EQ(two, nullptr) << cut;
+    if (one) GdipDisposeImage(img(one));
+    if (two) GdipDisposeImage(img(two));
   }
 }
 
