@@ -35,14 +35,18 @@ void on_message(j_common_ptr cinfo, int level) {
 
 void silent_output(j_common_ptr) {}
 
+boolean spans_fill(j_decompress_ptr cinfo);
+
 // Progressive files with thousands of scans take unbounded time; real ones
 // have a handful.
-// Also lets go of the file's bytes already read, when they are a mapping.
+// Also lets go of the file's bytes already read, when they are a mapping;
+// not a decoder started at a restart marker, whose bytes before it are
+// still the other decoder's to read.
 void limit_scans(j_common_ptr cinfo) {
   if (cinfo->is_decompressor) {
     auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
     if (d->input_scan_number > 500) ERREXIT(cinfo, JERR_NOT_COMPILED);
-    if (d->src) platform::done_reading_before(d->src->next_input_byte);
+    if (d->src && d->src->fill_input_buffer != spans_fill) platform::done_reading_before(d->src->next_input_byte);
   }
 }
 
