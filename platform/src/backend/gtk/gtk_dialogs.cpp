@@ -158,10 +158,36 @@ std::optional<std::u16string> GtkBackend::folder_dialog(const FolderDialogReques
   return result;
 }
 
+namespace {
+
+// Enter in the colour dialog chooses the selected colour, as its default button
+// does. GTK's swatches take Enter as "select me", and a click selects a swatch
+// without moving the focus to it, so a colour clicked and then Enter would pick
+// the swatch the focus was left on. A push button keeps Enter for itself, and
+// so does the swatch that opens the editor; a field of the editor first takes
+// in what was typed there.
+gboolean color_dialog_key(GtkWidget* dialog, GdkEventKey* e, gpointer) {
+  if (e->keyval != GDK_KEY_Return && e->keyval != GDK_KEY_KP_Enter && e->keyval != GDK_KEY_ISO_Enter)
+    return FALSE;
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog));
+  if (focus && GTK_IS_BUTTON(focus)) return FALSE;
+  if (focus && g_object_class_find_property(G_OBJECT_GET_CLASS(focus), "selectable")) {
+    gboolean selectable = TRUE;
+    g_object_get(focus, "selectable", &selectable, nullptr);
+    if (!selectable) return FALSE;
+  }
+  if (focus && GTK_IS_ENTRY(focus)) gtk_window_propagate_key_event(GTK_WINDOW(dialog), e);
+  gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+  return TRUE;
+}
+
+}  // namespace
+
 std::optional<COLORREF> GtkBackend::color_dialog(ColorDialogRequest& r) {
   GtkWidget* d = gtk_color_chooser_dialog_new("Barva", gtk_window_of(r.owner));
   GtkColorChooser* chooser = GTK_COLOR_CHOOSER(d);
   gtk_window_set_modal(GTK_WINDOW(d), TRUE);
+  g_signal_connect(d, "key-press-event", G_CALLBACK(color_dialog_key), nullptr);
   gtk_color_chooser_set_use_alpha(chooser, FALSE);
   // The program's 16 custom colours as a palette of their own, above GTK's.
   GdkRGBA custom[16];
