@@ -300,6 +300,10 @@ bool Peers::create(const ControlPeerInfo& info) {
       break;
   }
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(p.wrapper), policy, policy);
+  // Lists and edit fields show their scroll bars beside the contents, as
+  // long as there is more to scroll to: the theme's overlay indicators appear
+  // only under the pointer, and a list longer than its box would look whole.
+  gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(p.wrapper), FALSE);
   gtk_scrolled_window_set_shadow_type(
       GTK_SCROLLED_WINDOW(p.wrapper),
       (kind == Kind::list || kind == Kind::report || kind == Kind::text) ? GTK_SHADOW_IN
