@@ -17,6 +17,20 @@ done < <(grep '^rect ' "$E2E_ARTIFACTS/dialog.stdout")
 [ -n "${L[100]:-}" ] || e2e_fail "the program gave no control rectangles"
 shot=$(e2e_screenshot shown)
 
+# line_widths PNG X Y W H: the width of the dark pixels of each line of text
+# in the rectangle, from the top (bands closer than three rows are one line).
+line_widths() {
+  local crop="$4x$5+$2+$3" first last
+  while read -r first last; do
+    convert "$1" -crop "$crop" +repage -crop "$4x$((last - first + 1))+0+$first" +repage \
+      -colorspace gray -threshold 50% -negate -trim -format '%w\n' info:
+  done < <(convert "$1" -crop "$crop" +repage -colorspace gray -threshold 50% -negate \
+    -scale "1x$5!" -depth 16 txt:- | awk -F'[(,)]' '
+      NR > 1 && $3 > 0 { y = NR - 2; if (n && y - last > 3) { print first, last; n = 0 }
+                         if (!n) { first = y; n = 1 } last = y }
+      END { if (n) print first, last }')
+}
+
 # The list box shows its rows, the list view its headers and cells: text
 # (dark pixels) inside each rectangle, on the white of a list.
 for cid in 102 103; do
@@ -27,6 +41,14 @@ for cid in 102 103; do
     -threshold 40% -negate -format '%[fx:int(mean*w*h+0.5)]' info:)
   ((dark > 50)) || e2e_fail "control $cid shows no text ($dark dark pixels)"
 done
+
+# The header "Název" is drawn in the dialog font as the list's cells are: as
+# wide as the cell below that repeats it (a bold header is wider).
+read -r header cell <<<"$(line_widths "$shot" $((X + L[103] + 2)) $((Y + T[103] + 2)) 76 \
+  $((B[103] - T[103] - 4)) | sed -n '1p;4p' | tr '\n' ' ')"
+[ -n "$cell" ] || e2e_fail "the list view shows fewer than four lines of text"
+((header - cell <= 1 && cell - header <= 1)) ||
+  e2e_fail "the header \"Název\" is $header pixels wide, the same text in a cell $cell"
 
 # The edit is a white field at its rectangle; between the lists lies the
 # dialog's face colour.

@@ -33,8 +33,9 @@ void fill(HWND dlg) {
     col.cx = widths[c];
     SendMessageW(view, LVM_INSERTCOLUMNW, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&col));
   }
-  const char16_t* rows[][2] = {{u"Šířka", u"640"}, {u"Výška", u"480"}};
-  for (int r = 0; r < 2; ++r) {
+  // The last row repeats the first header: the two must be drawn alike.
+  const char16_t* rows[][2] = {{u"Šířka", u"640"}, {u"Výška", u"480"}, {u"Název", u"obrázek"}};
+  for (int r = 0; r < 3; ++r) {
     LVITEMW item{};
     item.mask = LVIF_TEXT;
     item.iItem = r;

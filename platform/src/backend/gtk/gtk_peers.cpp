@@ -47,8 +47,9 @@ void style_peer(GtkWidget* wrapper) {
         ".platform-peer check, .platform-peer radio { min-height: 12px; min-width: 12px;"
         "  margin: 0 2px 0 0; }"
         ".platform-peer checkbutton label, .platform-peer radiobutton label { margin: 0; }"
-        // The theme dims column headers' text as if they were disabled.
-        ".platform-peer treeview.view header button { color: rgb(" +
+        // The theme dims column headers' text as if they were disabled, and
+        // makes it bold; a header is the dialog font in the text colour.
+        ".platform-peer treeview.view header button { font-weight: normal; color: rgb(" +
         std::to_string(GetRValue(text)) + "," + std::to_string(GetGValue(text)) + "," +
         std::to_string(GetBValue(text)) + "); }";
     GtkCssProvider* p = gtk_css_provider_new();
