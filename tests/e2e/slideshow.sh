@@ -3,7 +3,8 @@
 # from the registry; the slides follow each other on the timer and the show
 # ends by itself after the last one, or at once on Esc, with exit code 0.
 # Without images it is the settings dialog: the swatch in the desktop colour,
-# the interval typed over the proposed one and Enter store the settings.
+# the interval typed over the proposed one, the check box ticked from the
+# keyboard and Enter store the settings.
 source "$PROJECT_SOURCE_DIR/scripts/e2e-lib.sh"
 program="$E2E_BIN/slideshow/slideshow"
 red="$E2E_TMP/red.png" green="$E2E_TMP/green.gif"
@@ -60,12 +61,16 @@ e2e_geometry "$ID"
 shot=$(e2e_screenshot settings)
 swatch=$(e2e_count_colour "$shot" "$X" "$Y" "$WIDTH" "$HEIGHT" 58 110 165)
 ((swatch > 1000)) || e2e_fail "no swatch in the desktop colour ($swatch pixels)"
-# The focus starts in the interval box with its text selected.
+# The focus starts in the interval box with its text selected; Tab goes on to
+# the check box below it, the next control of the dialog's tab order, and Space
+# ticks it.
 xdotool windowactivate --sync "$ID" 2>/dev/null
 xdotool type --delay 30 12
-xdotool key Return
+xdotool key --delay 100 Tab space Return
 e2e_exits_zero "OK in the settings dialog"
 grep -qx '"interval"=dword:0000000c' "$XDG_CONFIG_HOME/varneta/registry.reg" ||
   e2e_fail "interval 12 was not stored: $(cat "$XDG_CONFIG_HOME/varneta/registry.reg")"
+grep -qx '"cyklickyOpakovat"=dword:00000001' "$XDG_CONFIG_HOME/varneta/registry.reg" ||
+  e2e_fail "Tab and Space did not tick the check box: $(cat "$XDG_CONFIG_HOME/varneta/registry.reg")"
 e2e_no_gtk_warnings slideshow_settings
 e2e_pass

@@ -333,18 +333,16 @@ gboolean Surface::on_key(GtkWidget*, GdkEventKey* e, gpointer data) {
   // Mnemonics and the menu bar's keys (F10) come first, as on any desktop.
   if (down && gtk_window_activate_key(GTK_WINDOW(s->window_), e)) return TRUE;
   if (!s->enabled_) return TRUE;
-  // A native control with the focus takes its own keys (typing, Tab to the
-  // next one, Space on a button); Enter and Esc stay the dialog's, except on
-  // a button, which Enter clicks.
+  // A native control with the focus takes its own keys (typing, Space on a
+  // button); Enter and Esc stay the dialog's, except on a button, which Enter
+  // clicks. A Tab the control leaves is the dialog's too: it walks the
+  // dialog's tab order, where GTK would go by the controls' places.
   GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(s->window_));
   if (focus && focus != s->area_) {
     bool enter = e->keyval == GDK_KEY_Return || e->keyval == GDK_KEY_KP_Enter;
     bool dialog_key = e->keyval == GDK_KEY_Escape || (enter && !GTK_IS_BUTTON(focus) &&
                                                       !GTK_IS_TEXT_VIEW(focus));
-    if (!dialog_key) {
-      if (gtk_window_propagate_key_event(GTK_WINDOW(s->window_), e)) return TRUE;
-      if (e->keyval == GDK_KEY_Tab || e->keyval == GDK_KEY_ISO_Left_Tab) return FALSE;
-    }
+    if (!dialog_key && gtk_window_propagate_key_event(GTK_WINDOW(s->window_), e)) return TRUE;
   }
   UINT vk = key_code(e);
   if (vk) {
