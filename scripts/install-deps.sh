@@ -16,7 +16,7 @@ packages+=(
   xvfb xauth xdotool x11-utils imagemagick
   openbox libxfixes-dev xscreensaver dbus xserver-xorg-core xserver-xorg-video-dummy
   libimage-exiftool-perl libjpeg-turbo-progs locales-all
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev llvm
   desktop-file-utils xdg-utils libglib2.0-bin file
 )
 

@@ -37,7 +37,12 @@ if "$cxx" -fsanitize=address "$probe/p.cpp" -o "$probe/p" 2>/dev/null &&
   leaks=0
 fi
 rm -rf "$probe"
-export ASAN_OPTIONS=detect_leaks=$leaks:fast_unwind_on_malloc=0
+# Reports name functions through llvm-symbolizer (installed with the
+# dependencies). Without it the sanitizers would print a warning into every
+# stderr a test reads, whenever they symbolize; they give module offsets then.
+symbolize=1
+command -v llvm-symbolizer >/dev/null || symbolize=0
+export ASAN_OPTIONS=detect_leaks=$leaks:fast_unwind_on_malloc=0:symbolize=$symbolize
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLATFORM_SANITIZE=ON \
