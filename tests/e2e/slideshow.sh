@@ -66,7 +66,20 @@ swatch=$(e2e_count_colour "$shot" "$X" "$Y" "$WIDTH" "$HEIGHT" 58 110 165)
 # ticks it.
 xdotool windowactivate --sync "$ID" 2>/dev/null
 xdotool type --delay 30 12
-xdotool key --delay 100 Tab space Return
+# The check box shows that it has the focus: a dark dotted frame around it
+# (pixels darker than the dialog face with the focus and not without it,
+# along its four sides).
+e2e_control slideshow_settings 202
+box() { convert "$1" -crop "$((CR - CL))x$((CB - CT))+$((X + CL))+$((Y + CT))" +repage \
+  -colorspace gray -threshold 75% "$2"; }
+box "$(e2e_screenshot check_unfocused)" "$E2E_TMP/unfocused.png"
+xdotool key Tab
+e2e_wait_for 5 "the focus frame did not settle" e2e_screen_still
+box "$(e2e_screenshot check_focused)" "$E2E_TMP/focused.png"
+frame=$(convert "$E2E_TMP/unfocused.png" "$E2E_TMP/focused.png" -compose minus_src -composite \
+  -format '%[fx:int(mean*w*h+0.5)]' info:)
+((frame > CR - CL)) || e2e_fail "the check box shows no focus frame ($frame pixels darkened)"
+xdotool key --delay 100 space Return
 e2e_exits_zero "OK in the settings dialog"
 grep -qx '"interval"=dword:0000000c' "$XDG_CONFIG_HOME/varneta/registry.reg" ||
   e2e_fail "interval 12 was not stored: $(cat "$XDG_CONFIG_HOME/varneta/registry.reg")"

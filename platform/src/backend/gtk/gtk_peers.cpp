@@ -47,6 +47,10 @@ void style_peer(GtkWidget* wrapper) {
         ".platform-peer check, .platform-peer radio { min-height: 12px; min-width: 12px;"
         "  margin: 0 2px 0 0; }"
         ".platform-peer checkbutton label, .platform-peer radiobutton label { margin: 0; }"
+        // The focus frame around a check box's text, inside the control's
+        // rectangle: the theme's, on its edge, is cut off there.
+        ".platform-peer checkbutton, .platform-peer radiobutton { outline-offset: -2px;"
+        "  outline-style: dotted; outline-color: currentColor; }"
         // The theme dims column headers' text as if they were disabled, and
         // makes it bold; a header is the dialog font in the text colour.
         ".platform-peer treeview.view header button { font-weight: normal; color: rgb(" +
