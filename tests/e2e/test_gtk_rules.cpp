@@ -56,17 +56,27 @@ TEST(GtkDialogs, FilterPatternsIgnoreCase) {
 }
 
 TEST(GtkDialogs, ProposedPathSplitsIntoFolderAndName) {
-  ProposedPath p = split_proposed("/home/u/foto.jpg", "/tmp");
-  EXPECT_EQ(p.folder, "/home/u");
-  EXPECT_EQ(p.name, "foto.jpg");
-  p = split_proposed("foto.jpg", "/tmp");
-  EXPECT_EQ(p.folder, "/tmp");
-  EXPECT_EQ(p.name, "foto.jpg");
-  p = split_proposed("/foto.jpg", "");
-  EXPECT_EQ(p.folder, "/");
-  p = split_proposed("", "/data");
-  EXPECT_EQ(p.folder, "/data");
-  EXPECT_EQ(p.name, "");
+  struct Case {
+    const char *initial, *initial_dir, *working, *folder, *name;
+  } cases[] = {
+      {"/home/u/foto.jpg", "/tmp", "/w", "/home/u", "foto.jpg"},
+      {"foto.jpg", "/tmp", "/w", "/tmp", "foto.jpg"},
+      {"/foto.jpg", "", "/w", "/", "foto.jpg"},
+      {"", "/data", "/w", "/data", ""},
+      // Nothing proposed: the working folder, not GTK's recent files.
+      {"", "", "/w", "/w", ""},
+      {"foto.jpg", "", "/w", "/w", "foto.jpg"},
+      // Relative folders are the working folder's.
+      {"fotky/foto.jpg", "", "/w/", "/w/fotky", "foto.jpg"},
+      {"foto.jpg", "fotky", "/w", "/w/fotky", "foto.jpg"},
+      {"", "", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.initial) + " | " + c.initial_dir + " | " + c.working);
+    ProposedPath p = split_proposed(c.initial, c.initial_dir, c.working);
+    EXPECT_EQ(p.folder, c.folder);
+    EXPECT_EQ(p.name, c.name);
+  }
 }
 
 TEST(GtkDialogs, DefaultExtensionOnlyForNamesWithout) {

@@ -1,12 +1,17 @@
-# Typing into the desktop's open-file chooser: a whole path typed at once,
-# then a path typed into the location field after Ctrl+L. Every key arrives
-# (the file opens), and GTK warns of nothing (its warnings are fatal here).
+# Typing into the desktop's open-file chooser: a bare name, which the chooser
+# finds in the program's working folder while nothing else is proposed; a
+# whole path typed at once; then a path typed into the location field after
+# Ctrl+L. Every key arrives (the file opens), and GTK warns of nothing (its
+# warnings are fatal here).
 source "$PROJECT_SOURCE_DIR/scripts/e2e-lib.sh"
 red="$E2E_TMP/red.png" green="$E2E_TMP/green.png"
 convert -size 120x90 xc:'rgb(224,32,16)' "$red"
 convert -size 120x90 xc:'rgb(32,160,64)' "$green"
+convert -size 120x90 xc:'rgb(40,64,200)' "$E2E_TMP/blue.png"
 
+cd "$E2E_TMP"
 e2e_start_window viewer Viewer "$E2E_BIN/viewer/viewer"
+cd - >/dev/null
 SOUBOR=30
 
 open_chooser() {
@@ -24,6 +29,12 @@ shown() {
   read -r w h x y <<<"$(e2e_find_colour "$shot" "$1" "$2" "$3" "$X" "$Y" "$WIDTH" "$HEIGHT")"
   [ "$w x $h" = "120 x 90" ] || e2e_fail "after $4 the image is drawn $w x $h"
 }
+
+open_chooser
+xdotool type --delay 5 blue.png
+e2e_wait_for 5 "the typed name was not shown" e2e_screen_still
+xdotool key Return
+shown 40 64 200 "a bare name"
 
 open_chooser
 xdotool type --delay 5 "$red"

@@ -37,11 +37,15 @@ std::vector<std::string> glob_patterns(const std::u16string& patterns) {
   return out;
 }
 
-ProposedPath split_proposed(const std::string& initial, const std::string& initial_dir) {
+ProposedPath split_proposed(const std::string& initial, const std::string& initial_dir,
+                            const std::string& working) {
   size_t slash = initial.rfind('/');
-  if (slash == std::string::npos) return {initial_dir, initial};
-  std::string folder = slash == 0 ? "/" : initial.substr(0, slash);
-  return {folder, initial.substr(slash + 1)};
+  ProposedPath p = slash == std::string::npos
+                       ? ProposedPath{initial_dir, initial}
+                       : ProposedPath{slash == 0 ? "/" : initial.substr(0, slash), initial.substr(slash + 1)};
+  if (p.folder.empty()) p.folder = working;
+  else if (p.folder[0] != '/' && !working.empty()) p.folder = working + (working.back() == '/' ? "" : "/") + p.folder;
+  return p;
 }
 
 std::string with_default_extension(const std::string& path, const std::string& ext) {

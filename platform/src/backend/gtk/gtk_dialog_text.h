@@ -17,12 +17,16 @@ namespace platform::gtk {
 std::vector<std::string> glob_patterns(const std::u16string& patterns);
 
 // The proposed path of a file dialog split into the folder to open and the
-// name to propose; a name without a folder takes `initial_dir`.
+// name to propose; a name without a folder takes `initial_dir`. A folder
+// left relative, or none at all, is taken in `working` (the process's
+// working folder), where the platform's dialog opens then, instead of
+// GTK's list of recent files.
 struct ProposedPath {
   std::string folder;
   std::string name;
 };
-ProposedPath split_proposed(const std::string& initial, const std::string& initial_dir);
+ProposedPath split_proposed(const std::string& initial, const std::string& initial_dir,
+                            const std::string& working);
 
 // `path` with ".ext" added when its name has no extension and ext is given.
 std::string with_default_extension(const std::string& path, const std::string& ext);

@@ -75,7 +75,9 @@ void add_filters(GtkFileChooser* chooser, const FileDialogRequest& r) {
 }
 
 void propose_path(GtkFileChooser* chooser, const FileDialogRequest& r, bool save) {
-  ProposedPath p = split_proposed(to_utf8(r.initial), to_utf8(r.initial_dir));
+  char* working = g_get_current_dir();
+  ProposedPath p = split_proposed(to_utf8(r.initial), to_utf8(r.initial_dir), working ? working : "");
+  g_free(working);
   if (!p.folder.empty() && g_file_test(p.folder.c_str(), G_FILE_TEST_IS_DIR))
     gtk_file_chooser_set_current_folder(chooser, p.folder.c_str());
   if (p.name.empty()) return;
