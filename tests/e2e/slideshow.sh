@@ -61,24 +61,33 @@ e2e_geometry "$ID"
 shot=$(e2e_screenshot settings)
 swatch=$(e2e_count_colour "$shot" "$X" "$Y" "$WIDTH" "$HEIGHT" 58 110 165)
 ((swatch > 1000)) || e2e_fail "no swatch in the desktop colour ($swatch pixels)"
-# The focus starts in the interval box with its text selected; Tab goes on to
-# the check box below it, the next control of the dialog's tab order, and Space
-# ticks it.
+# The focus starts in the interval box with its text selected; what is typed
+# replaces it, Shift+Home selects the new text, Tab goes on to the check box
+# below it, the next control of the dialog's tab order, and Space ticks it.
 xdotool windowactivate --sync "$ID" 2>/dev/null
 xdotool type --delay 30 12
+xdotool key shift+Home
 # The check box shows that it has the focus: a dark dotted frame around it
 # (pixels darker than the dialog face with the focus and not without it,
 # along its four sides).
 e2e_control slideshow_settings 202
 box() { convert "$1" -crop "$((CR - CL))x$((CB - CT))+$((X + CL))+$((Y + CT))" +repage \
   -colorspace gray -threshold 75% "$2"; }
-box "$(e2e_screenshot check_unfocused)" "$E2E_TMP/unfocused.png"
+typed=$(e2e_screenshot check_unfocused)
+box "$typed" "$E2E_TMP/unfocused.png"
 xdotool key Tab
 e2e_wait_for 5 "the focus frame did not settle" e2e_screen_still
-box "$(e2e_screenshot check_focused)" "$E2E_TMP/focused.png"
+left=$(e2e_screenshot check_focused)
+box "$left" "$E2E_TMP/focused.png"
 frame=$(convert "$E2E_TMP/unfocused.png" "$E2E_TMP/focused.png" -compose minus_src -composite \
   -format '%[fx:int(mean*w*h+0.5)]' info:)
 ((frame > CR - CL)) || e2e_fail "the check box shows no focus frame ($frame pixels darkened)"
+# The interval box shows its selection (the theme's selection colour, inside
+# the field's frame) while it has the focus, and none once the focus has left it.
+e2e_control slideshow_settings 201
+selected() { e2e_count_colour "$1" $((X + CL + 3)) $((Y + CT + 3)) $((CR - CL - 6)) $((CB - CT - 6)) 53 132 228; }
+(($(selected "$typed") > 0)) || e2e_fail "the interval box shows no selection with the focus"
+[ "$(selected "$left")" = 0 ] || e2e_fail "the interval box shows its selection without the focus"
 xdotool key --delay 100 space Return
 e2e_exits_zero "OK in the settings dialog"
 grep -qx '"interval"=dword:0000000c' "$XDG_CONFIG_HOME/varneta/registry.reg" ||

@@ -47,6 +47,9 @@ void style_peer(GtkWidget* wrapper) {
         ".platform-peer check, .platform-peer radio { min-height: 12px; min-width: 12px;"
         "  margin: 0 2px 0 0; }"
         ".platform-peer checkbutton label, .platform-peer radiobutton label { margin: 0; }"
+        // An edit field shows its selection only while it has the focus.
+        ".platform-peer entry:not(:focus) selection { background-color: transparent;"
+        "  color: inherit; }"
         // The focus frame around a check box's text, inside the control's
         // rectangle: the theme's, on its edge, is cut off there.
         ".platform-peer checkbutton, .platform-peer radiobutton { outline-offset: -2px;"
