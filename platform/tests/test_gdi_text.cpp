@@ -123,6 +123,20 @@ TEST(GdiText, LinesStackUnlessSingleLine) {
   EXPECT_EQ(single.bottom, one.bottom);
 }
 
+// Measuring in a rectangle as wide as there is: words that fit stay on one
+// line, however wide the rectangle.
+TEST(GdiText, ARectangleAsWideAsThereIsWrapsNothing) {
+  Canvas c(100, 100, kWhite);
+  RECT one{0, 0, 0, 0};
+  DrawTextW(c.dc, u"a b c", -1, &one, DT_CALCRECT | DT_SINGLELINE);
+  for (LONG right : {LONG(1000), LONG(1) << 21, LONG(0x7FFFFFFF)}) {
+    SCOPED_TRACE(right);
+    RECT r{0, 0, right, 0};
+    EXPECT_EQ(DrawTextW(c.dc, u"a b c", -1, &r, DT_CALCRECT | DT_WORDBREAK), one.bottom);
+    EXPECT_EQ(r.right, one.right);
+  }
+}
+
 TEST(GdiText, StaysInsideItsRectangleUnlessNoClip) {
   Canvas c(200, 40, kWhite);
   SetBkMode(c.dc, TRANSPARENT);

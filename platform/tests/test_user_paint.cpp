@@ -1,5 +1,6 @@
 // Backing stores, erasing with the class brush, the paint clip, composition.
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <fstream>
@@ -158,7 +159,10 @@ TEST_F(UserPaint, BigStoresLieInHugePagesAndGoBackWithTheWindow) {
   ASSERT_NE(w, nullptr);
   unsigned char* pixels = cairo_image_surface_get_data(w->store);
   EXPECT_EQ(reinterpret_cast<uintptr_t>(pixels) % kHugePage, 0u);
-  EXPECT_NE(mapping_flags(pixels).find(" hg"), std::string::npos) << mapping_flags(pixels);
+  // The advice is taken only where the kernel has huge pages at all.
+  if (access("/sys/kernel/mm/transparent_hugepage", F_OK) == 0) {
+    EXPECT_NE(mapping_flags(pixels).find(" hg"), std::string::npos) << mapping_flags(pixels);
+  }
 
   // A new size is a new mapping, with what was shown; the old one is gone.
   SetWindowPos(big, nullptr, 0, 0, 1000, 700, SWP_NOMOVE | SWP_NOZORDER);

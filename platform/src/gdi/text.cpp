@@ -60,7 +60,9 @@ text::Request request(cairo_t* cr, const Prepared& p, const Font* font, UINT for
   } else if ((format & DT_WORDBREAK) && width > 0) {
     r.fit = text::Fit::wrap;
   }
-  r.width = width * text::kUnits;
+  // Only a line that wraps or ends in an ellipsis has a length; a rectangle
+  // "as wide as there is" (measuring) must not overflow the units.
+  if (r.fit != text::Fit::none) r.width = std::min(width, 1 << 20) * text::kUnits;
   // Lines line up among themselves; the block is placed in the rectangle below.
   r.align = (format & DT_CENTER) ? text::Align::center : (format & DT_RIGHT) ? text::Align::right : text::Align::left;
   r.target = cr;

@@ -91,8 +91,11 @@ cairo_surface_t* new_store(int width, int height) {
   cairo_surface_t* s = cairo_image_surface_create_for_data(p, CAIRO_FORMAT_RGB24, width, height, stride);
   auto* owned = new Mapping{p, mapped};
   if (cairo_surface_set_user_data(s, &kMappingKey, owned, unmap) != CAIRO_STATUS_SUCCESS) {
-    // An error surface: it holds no pointer to the pixels.
+    // The surface would outlive its pixels (or is an error surface): a plain
+    // one instead.
+    cairo_surface_destroy(s);
     unmap(owned);
+    return cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
   }
   return s;
 }

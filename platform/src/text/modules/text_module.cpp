@@ -5,6 +5,9 @@
 #include "gdiplus/font_config.h"
 #include "text/text_module.h"
 
+// Sizes go to pango and come back from it as they are.
+static_assert(platform::text::kUnits == PANGO_SCALE);
+
 namespace platform::text {
 
 struct Layout {
