@@ -403,5 +403,40 @@ TEST_F(ImagingScreenRestarts, TwoDecodersSplitAtARestartMarkerGiveTheSamePicture
   }
 }
 
+// Decoded at full scale, subsampled colour is stretched upwards, smoothed
+// with the rows below: the two decoders give the very pixels one gives, the
+// last rows too, also when the picture ends with a whole row of MCUs.
+TEST_F(ImagingScreenRestarts, TwoDecodersAtFullScaleGiveTheSamePixels) {
+  const int sw = GetSystemMetrics(SM_CXVIRTUALSCREEN), sh = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  ASSERT_GT(sw, 0);
+  const int w = sw + 8;
+  for (int h : {sh + 8 - sh % 16 + 16 * 4, sh + 8 - sh % 16 + 16 * 4 + 5}) {
+    SCOPED_TRACE(h);
+    const std::vector<uint8_t> file = jpeg_with_restarts(w, h, false, 0, 1);
+    write_file("full.jpg", file);
+    GpBitmap *one = nullptr, *two = nullptr;
+    ASSERT_EQ(PlatformCreateBitmapForScreen(path("full.jpg").c_str(), 0, &one), Ok);
+    ASSERT_EQ(PlatformCreateBitmapForScreen(path("full.jpg").c_str(), SCREEN_IMAGE_SOONEST, &two), Ok);
+    auto rows = [&](GpBitmap* b) {
+      BitmapData d{};
+      std::vector<uint8_t> out;
+      if (GdipBitmapLockBits(b, nullptr, ImageLockModeRead, PixelFormat32bppARGB, &d) != Ok) return out;
+      for (int y = 0; y < h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(d.Scan0) + size_t(y) * size_t(d.Stride);
+        out.insert(out.end(), row, row + size_t(w) * 4);
+      }
+      GdipBitmapUnlockBits(b, &d);
+      return out;
+    };
+    const std::vector<uint8_t> a = rows(one), b = rows(two);
+    ASSERT_EQ(a.size(), size_t(w) * size_t(h) * 4);
+    size_t differing = 0;
+    for (size_t i = 0; i < a.size(); ++i) differing += a[i] != b[i];
+    EXPECT_EQ(differing, 0u);
+    GdipDisposeImage(img(one));
+    GdipDisposeImage(img(two));
+  }
+}
+
 }  // namespace
 }  // namespace imaging_test

@@ -219,6 +219,13 @@ Gdiplus::Status decode_into(Bytes data, const Reduction* reduce, Decoded& out, c
       }
     }
     *band = cinfo.max_v_samp_factor * cinfo.min_DCT_scaled_size;
+    // A component stretched upwards (chroma at full scale) is smoothed with
+    // the rows of the next band: a decoder started at a marker would take
+    // the last band's from past the data. No band, no seam.
+    for (int c = 0; c < cinfo.num_components; ++c) {
+      const jpeg_component_info& comp = cinfo.comp_info[c];
+      if (comp.v_samp_factor * comp.DCT_scaled_size != *band) *band = 0;
+    }
     if (*split || *populate) return Gdiplus::Ok;
   }
   const JDIMENSION end = part ? JDIMENSION(part->to - origin) : cinfo.output_height;
