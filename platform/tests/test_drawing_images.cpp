@@ -449,6 +449,46 @@ TEST(DrawInPlace, SamePixelsAsCompositing) {
 
 // The cubic's overshoot at a hard edge is clipped, never wrapped round, and
 // a premultiplied colour never comes out above its alpha.
+// An opaque picture drawn onto its own Graphics reads its pixels before
+// they are overwritten: the same as drawing it from a copy.
+TEST(DrawInPlace, APictureDrawnOntoItselfIsTheSameAsFromACopy) {
+  ULONG_PTR token = 0;
+  GdiplusStartupInput input;
+  ASSERT_EQ(GdiplusStartup(&token, &input, nullptr), Ok);
+  const int n = 64;
+  auto noisy = [&] {
+    GpBitmap* b = nullptr;
+    EXPECT_EQ(GdipCreateBitmapFromScan0(n, n, 0, PixelFormat24bppRGB, nullptr, &b), Ok);
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) GdipBitmapSetPixel(b, x, y, 0xFF000000u | uint32_t((x * 37 + y * 11) & 0xFF) << 16 | uint32_t((x * y) & 0xFF) << 8 | uint32_t((y * 53) & 0xFF));
+    return b;
+  };
+  GpBitmap *self = noisy(), *target = noisy(), *copy = noisy();
+  ASSERT_TRUE(self && target && copy);
+  auto draw = [&](GpBitmap* onto, GpBitmap* from) {
+    GpGraphics* g = nullptr;
+    ASSERT_EQ(GdipGetImageGraphicsContext(reinterpret_cast<GpImage*>(onto), &g), Ok);
+    GdipSetInterpolationMode(g, InterpolationModeHighQualityBicubic);
+    EXPECT_EQ(GdipDrawImageRectRectI(g, reinterpret_cast<GpImage*>(from), 0, 0, n, n, 0, 0, n / 2, n / 2, UnitPixel,
+                                     nullptr, nullptr, nullptr),
+              Ok);
+    GdipDeleteGraphics(g);
+  };
+  draw(self, self);
+  draw(target, copy);
+  int differing = 0;
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      ARGB a = 0, b = 0;
+      GdipBitmapGetPixel(self, x, y, &a);
+      GdipBitmapGetPixel(target, x, y, &b);
+      differing += a != b;
+    }
+  EXPECT_EQ(differing, 0);
+  for (GpBitmap* b : {self, target, copy}) GdipDisposeImage(reinterpret_cast<GpImage*>(b));
+  GdiplusShutdown(token);
+}
+
 TEST(Resample, CubicOvershootIsClampedToTheByteAndTheAlpha) {
   // Two rows of 8: opaque black then white; then alpha 128 with its colour
   // at the most a premultiplied one holds, then none.

@@ -76,7 +76,12 @@ bool resample_in_place(GpGraphics* g, ResampleJob job, long X0, long Y0, long X1
   const int stride = cairo_image_surface_get_stride(target);
   cairo_surface_flush(target);
   uint8_t* data = cairo_image_surface_get_data(target);
-  bool ok = data != nullptr && clip->status == CAIRO_STATUS_SUCCESS;
+  // A picture drawn onto itself: its rows would be overwritten while still
+  // to be read (by several workers at once). The caller's temporary then.
+  const uint8_t* src = job.source.data;
+  const size_t src_bytes = size_t(job.source.stride) * size_t(job.source.height);
+  const bool overlaps = data && src < data + size_t(stride) * size_t(th) && data < src + src_bytes;
+  bool ok = data != nullptr && !overlaps && clip->status == CAIRO_STATUS_SUCCESS;
   for (int i = 0; ok && i < clip->num_rectangles; ++i) {
     const cairo_rectangle_t& r = clip->rectangles[i];
     long x0 = std::max<long>({X0, long(r.x), 0}), y0 = std::max<long>({Y0, long(r.y), 0});
