@@ -49,24 +49,33 @@ TEST(TextModule, TextCallsWorkThroughTheModuleOfTheBuild) {
 TEST(TextModule, AMissingOrBrokenModuleIsNamedAndTextCallsFail) {
   struct Case {
     const char* what;
-    const char* module_bytes;  // null: no module beside the program
-    std::string reason;        // after the folder's path
+    const char* module_bytes;  // null: no module
+    bool below;                // the program one folder below the module
+    bool build_tree;           // the module's folder is the top of a build tree
   } cases[] = {
-      {"missing", nullptr, "no platform_text.so in "},
-      {"not a module", "not a module", "/platform_text.so: "},
+      {"missing", nullptr, false, false},
+      {"not a module", "not a module", false, false},
+      // Only a build tree's modules are looked for above the program.
+      {"above, not a build tree", "not a module", true, false},
+      {"above, at the top of a build tree", "not a module", true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempFolder folder;
-    const std::string exe = folder.path() + "/text_probe";
+    const std::string bin = c.below ? folder.path() + "/bin" : folder.path();
+    std::filesystem::create_directories(bin);
+    const std::string exe = bin + "/text_probe";
     std::filesystem::copy_file(kProbe, exe);
     if (c.module_bytes) folder.write("platform_text.so", c.module_bytes);
+    if (c.build_tree) folder.write("CMakeCache.txt", "");
+    const bool found = c.module_bytes && (!c.below || c.build_tree);
+    const std::string reason =
+        found ? folder.path() + "/platform_text.so: " : "no platform_text.so in " + bin;
     ProbeRun r = run_probe(exe, folder);
     EXPECT_EQ(r.exit_code, 0);
     // One line, however many calls needed the module; the loader's own words
     // follow the reason.
-    const std::string start = "platform: cannot load the text module: " +
-                              (c.module_bytes ? folder.path() + c.reason : c.reason + folder.path());
+    const std::string start = "platform: cannot load the text module: " + reason;
     EXPECT_EQ(r.err.rfind(start, 0), 0u) << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     // ERROR_MOD_NOT_FOUND from GDI; GenericError from GDI+.

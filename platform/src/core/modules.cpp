@@ -9,7 +9,8 @@
 namespace platform {
 namespace {
 
-// Folders above the program's own where a build tree's modules may lie.
+// Folders above the program's own where a build tree's top, with its
+// modules, may lie.
 constexpr int kLevelsUp = 4;
 
 std::string executable_folder() {
@@ -31,7 +32,10 @@ Opened open_beside_program(const std::string& file) {
   std::string tried;
   for (int up = 0; up <= kLevelsUp && !folder.empty(); ++up) {
     const std::string path = folder + "/" + file;
-    if (access(path.c_str(), F_OK) == 0) {
+    // Above the program only a build tree's top holds modules: an installed
+    // program never takes a file of that name from the folders over its own.
+    const bool may_hold = up == 0 || access((folder + "/CMakeCache.txt").c_str(), F_OK) == 0;
+    if (may_hold && access(path.c_str(), F_OK) == 0) {
       // Bound at once, so that a module which does not fit this program fails
       // here and not at some later call.
       m.handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
